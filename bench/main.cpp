@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("usage: quorvel-bench MODE FILE");
+    return 2;
+}

@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+#include "inifile/errors.h"
+
+TEST(Errors, ListIndexMessage)
+{
+    try {
+        RaiseListIndexError(3);
+        FAIL();
+    } catch (const EAppError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (3)");
+    }
+}
