@@ -1,0 +1,9 @@
+#pragma once
+// Modes of quorvel-bench. Each prints its time and peak memory and returns the exit code.
+int BenchMakeFile(const char* file);
+int BenchView(const char* file);
+int BenchSave(const char* file);
+int BenchPane(int argc, char** argv, const char* file);
+
+// Peak resident memory of this process in KiB (VmHWM).
+long PeakMemoryKiB();
