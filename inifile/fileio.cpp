@@ -174,7 +174,10 @@ bool ReplaceFileContents(const std::string& fileName, const std::string& bytes)
 
     QSaveFile file(qpath);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a failed write must be seen by QSaveFile itself. A failure
+    // met only while flushing its buffer at commit would still rename the cut
+    // temporary file over the target.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // The folder takes no new file; a writable file can still be rewritten.
         return exists && RewriteInPlace(path, bytes);
     }
@@ -189,8 +192,10 @@ bool ReplaceFileContents(const std::string& fileName, const std::string& bytes)
         ::umask(mask);
         (void)::fchmod(fd, 0666 & ~mask);
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !file.flush()) {
         file.cancelWriting();
+        (void)file.commit();  // removes the temporary file
         return false;
     }
     return file.commit();
