@@ -77,9 +77,10 @@ int BenchView(const char* file)
             std::vector<std::string> lines;
             lines.reserve(idents.size());
             for (const std::string& ident : idents) {
-                std::string line = ident;
-                line += '=';
-                line += ini.ReadString(section, ident, "");
+                const std::string value = ini.ReadString(section, ident, "");
+                std::string line;
+                line.reserve(ident.size() + 1 + value.size());
+                line.append(ident).append(1, '=').append(value);
                 bytes += line.size();
                 lines.push_back(std::move(line));
             }

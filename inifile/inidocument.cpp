@@ -9,27 +9,72 @@ namespace {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-inline unsigned char Fold(unsigned char c)
+// Names compare without regard to ASCII letter case, eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// Adds 0x20 to every byte from 'A' to 'Z'; other bytes stay.
+inline std::uint64_t FoldWord(std::uint64_t x)
 {
-    return static_cast<unsigned>(c - 'A') < 26u ? static_cast<unsigned char>(c + 32) : c;
+    const std::uint64_t low7 = x & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;  // bit 7 set where the byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // bit 7 set where the byte > 'Z'
+    const std::uint64_t upper = atLeastA & ~pastZ & ~x & (0x80 * kOnes);
+    return x | (upper >> 2);
+}
+
+inline std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The bytes of a name shorter than 8, zero-padded.
+inline std::uint64_t ShortWord(const char* p, std::size_t n)
+{
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return (h << 31) | (h >> 33);
+}
+
+// Spreads every input bit over the low bits, which pick the table slot.
+inline std::uint32_t Finish(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }
 
 std::uint32_t HashName(std::string_view s)
 {
-    std::uint32_t h = 2166136261u;
-    for (const char c : s) {
-        h ^= Fold(static_cast<unsigned char>(c));
-        h *= 16777619u;
-    }
-    return h;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t h = n;
+    if (n < 8) return Finish(Mix(h, FoldWord(ShortWord(p, n))));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = Mix(h, FoldWord(Word(p + i)));
+    if (i < n) h = Mix(h, FoldWord(Word(p + n - 8)));  // the last bytes, overlapping
+    return Finish(h);
 }
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
-    return true;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return FoldWord(ShortWord(a.data(), n)) == FoldWord(ShortWord(b.data(), n));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (FoldWord(Word(a.data() + i)) != FoldWord(Word(b.data() + i))) return false;
+    return i == n || FoldWord(Word(a.data() + n - 8)) == FoldWord(Word(b.data() + n - 8));
 }
 
 std::string_view Trim(std::string_view s)
@@ -278,6 +323,7 @@ void IniDocument::Parse()
 
 void IniDocument::IndexSections()
 {
+    lastSection_ = NameTable::kNone;
     storage_->sectionTable.Reset(sections_->size());
     for (std::uint32_t i = 1; i < sections_->size(); ++i) {
         const Section& s = (*sections_)[i];
@@ -307,9 +353,14 @@ IniDocument::Section* IniDocument::FindSection(std::string_view name)
 {
     if (name.empty()) return nullptr;
     if (!sectionsIndexed_) IndexSections();
+    // Reads tend to come in runs on one section.
+    if (lastSection_ != NameTable::kNone && SameName(name, lastSectionName_)) return &(*sections_)[lastSection_];
     const std::uint32_t id = storage_->sectionTable.Find(
         HashName(name), [&](std::uint32_t i) { return SameName(Name((*sections_)[i].header), name); });
-    return id == NameTable::kNone ? nullptr : &(*sections_)[id];
+    if (id == NameTable::kNone) return nullptr;
+    lastSection_ = id;
+    lastSectionName_.assign(name);
+    return &(*sections_)[id];
 }
 
 IniDocument::Line* IniDocument::FindIdent(Section& section, std::string_view name)

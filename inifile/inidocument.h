@@ -153,7 +153,9 @@ private:
     std::uint32_t bomLen_ = 0;
     bool finalNewline_ = true;
     std::uint8_t eol_ = kEolLf;  // line end for new lines: the file's dominant one
-    bool sectionsIndexed_ = false;
+    bool sectionsIndexed_ = false;  // sectionTable and the last-found cache are valid
+    std::uint32_t lastSection_ = NameTable::kNone;  // the section last found, and the name it was found by
+    std::string lastSectionName_;
     FileState state_ = FileState::Missing;
 };
 
