@@ -7,6 +7,8 @@ namespace qvini {
 
 namespace {
 
+constexpr std::size_t kMaxText = 0xFFFFFFF0u;
+
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Names compare without regard to ASCII letter case, eight bytes at a time.
@@ -453,6 +455,8 @@ IniDocument::Edit IniDocument::PutString(const char* section, const char* key, c
 
     const std::string_view val(value);
     if (!ValidSectionName(sec) || !ValidIdentName(ident) || HasLineBreak(val)) return Edit::Refused;
+    // Lines are addressed by 32-bit offsets into the text.
+    if (text_->size() + sec.size() + ident.size() + val.size() + 16 > kMaxText) return Edit::Refused;
 
     std::string text;
     Section* s = FindSection(sec);
