@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -111,7 +112,7 @@ QWidget* TfmNewSection::FirstEnabledControl() const
     return nullptr;
 }
 
-QPoint TfmNewSection::CentredOnScreen() const
+QPoint TfmNewSection::CentredOnScreen()
 {
     QScreen* screen = nullptr;
     if (const QWidget* active = QApplication::activeWindow())
@@ -123,7 +124,11 @@ QPoint TfmNewSection::CentredOnScreen() const
     if (!screen)
         return QPoint(0, 0);
     const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
+    // The frame counts as far as the window system tells it before the
+    // window is first shown.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize size = this->size().grownBy(frame);
     return QPoint(area.x() + std::max(0, (area.width() - size.width()) / 2),
                   area.y() + std::max(0, (area.height() - size.height()) / 2));
 }

@@ -34,7 +34,7 @@ public:
     void reject() override;
 
 private:
-    QPoint CentredOnScreen() const;
+    QPoint CentredOnScreen();
     QWidget* FirstEnabledControl() const;
 
     bool m_placed = false;
