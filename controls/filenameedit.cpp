@@ -232,15 +232,21 @@ void TFilenameEdit::ButtonClick()
     const bool confirmed = dialog->exec() == QDialog::Accepted;
     if (!dialog)  // the chooser went away while the dialog ran
         return;
+    // The focus comes back to the field, confirmed or not.
+    if (!m_edit->isActiveWindow())
+        m_edit->activateWindow();
     m_edit->setFocus(Qt::OtherFocusReason);
     if (confirmed && !dialog->selectedFiles().isEmpty()) {
         const QString chosen = dialog->selectedFiles().first();
         SetText(FromBytes(QuotedPath(Bytes(chosen))));
         SetInitialDir(FromBytes(FolderOf(Bytes(chosen))));
         m_dialogFileName = chosen;
-        const int index = int(filters.indexOf(dialog->selectedNameFilter()));
-        if (index >= 0)
-            m_filterIndex = index;
+        // With the patterns hidden the dialog names the filter without them.
+        const QString selected = dialog->selectedNameFilter();
+        for (int i = 0; i < filters.size(); ++i) {
+            if (filters.at(i) == selected || filters.at(i).startsWith(selected + QStringLiteral(" (")))
+                m_filterIndex = i;
+        }
     }
     delete dialog;
 }
