@@ -138,9 +138,10 @@ void TEditN::ApplyColors()
         textColor = FontColorOnFocus;
     else if (!m_hadFocus)
         textColor = window()->palette().color(QPalette::WindowText);
-    // The disabled look keeps the style's greyed text.
     pal.setColor(QPalette::Active, QPalette::Text, textColor);
     pal.setColor(QPalette::Inactive, QPalette::Text, textColor);
+    // Disabled: greyed, yet readable on silver.
+    pal.setColor(QPalette::Disabled, QPalette::Text, ColorDisabledText);
     setPalette(pal);
 }
 

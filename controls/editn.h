@@ -38,6 +38,7 @@ public:
     static inline const QColor ColorOnFocus{Qt::white};
     static inline const QColor FontColorOnFocus{0x00, 0x00, 0x80};  // navy
     static inline const QColor FontColorOnNotFocus{Qt::black};
+    static inline const QColor ColorDisabledText{0x80, 0x80, 0x80};  // grey
 
     // Upper case by the rules of the system's locale ("straße" -> "STRASSE").
     static QString ToUpper(const QString& text);

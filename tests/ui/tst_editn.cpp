@@ -132,10 +132,15 @@ void TstEditN::focusColours()
     QCOMPARE(f.a->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(ShownBackground(f.b), white);
 
-    // A disabled field keeps its silver background and shows greyed text.
+    // A disabled field keeps its silver background and shows its text grey.
+    f.a->SetText("WWWWWWWW");
     f.a->setEnabled(false);
     QCOMPARE(ShownBackground(f.a), silver);
-    QVERIFY(f.a->palette().color(QPalette::Disabled, QPalette::Text) != QColor(Qt::black));
+    const QImage image = f.a->grab().toImage();
+    int darkest = 255;
+    for (int x = 0; x < image.width() / 2; ++x)
+        darkest = std::min(darkest, qGray(image.pixel(x, image.height() / 2)));
+    QVERIFY2(darkest <= 0x90 && darkest >= 0x60, qPrintable(QString::number(darkest)));
 }
 
 void TstEditN::autoSelectByKeyboardOnly()

@@ -323,6 +323,10 @@ void TstFilenameEdit::dropRefused()
     QCOMPARE(Drop(&chooser, {QUrl::fromLocalFile(path)}, Qt::CopyAction, &accepted), "Invalid file name - " + path);
     QVERIFY(!accepted);
     QCOMPARE(chooser.Text(), P("settings.ini"));
+    // The next drop is taken as usual.
+    QCOMPARE(Drop(&chooser, {QUrl::fromLocalFile(P("UPPER.INI"))}, Qt::CopyAction, &accepted), QString());
+    QVERIFY(accepted);
+    QCOMPARE(chooser.Text(), P("UPPER.INI"));
 }
 
 void TstFilenameEdit::dragEnterOnlyForLocalFiles()
