@@ -229,6 +229,8 @@ void TFilenameEdit::ButtonClick()
             dialog->selectFile(QFileInfo(m_dialogFileName).fileName());
     }
 
+    // Folders that cannot be read (an unmounted drive, no permission) simply
+    // list empty in the dialog: no system error box to keep away here.
     const bool confirmed = dialog->exec() == QDialog::Accepted;
     if (!dialog)  // the chooser went away while the dialog ran
         return;
