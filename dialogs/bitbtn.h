@@ -6,11 +6,12 @@
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel };
 
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
+    // Modal results, as QDialog::exec returns them.
+    enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
     explicit TBitBtn(TBitBtnKind kind, QWidget* parent = nullptr);
 
     TBitBtnKind Kind() const { return m_kind; }

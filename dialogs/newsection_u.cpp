@@ -87,7 +87,7 @@ int TfmNewSection::ShowModal()
     if (target)
         target->setFocus(Qt::OtherFocusReason);
 
-    return exec() == mrOk ? mrOk : mrCancel;
+    return exec() == TBitBtn::mrOk ? TBitBtn::mrOk : TBitBtn::mrCancel;
 }
 
 void TfmNewSection::done(int result)
@@ -99,7 +99,7 @@ void TfmNewSection::done(int result)
 
 void TfmNewSection::reject()
 {
-    done(mrCancel);
+    done(TBitBtn::mrCancel);
 }
 
 QWidget* TfmNewSection::FirstEnabledControl() const
