@@ -1,0 +1,274 @@
+#include "controls/filenameedit.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+
+#include "controls/core/filenamerules.h"
+#include "inifile/errors.h"
+
+namespace {
+
+constexpr int ButtonWidth = 21;
+constexpr int TextGap = 2;
+
+std::string Bytes(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString FromBytes(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
+}
+
+// The field: read-only, no auto select, the button kept at its right end.
+class FilenameField : public QLineEdit {
+public:
+    explicit FilenameField(QWidget* parent) : QLineEdit(parent) {}
+
+    QToolButton* button = nullptr;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // Entering the field selects nothing.
+        const Qt::FocusReason reason = event->reason();
+        const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                              || reason == Qt::ShortcutFocusReason;
+        QFocusEvent plain(QEvent::FocusIn, keyboard ? Qt::OtherFocusReason : reason);
+        QLineEdit::focusInEvent(&plain);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLineEdit::resizeEvent(event);
+        if (!button)
+            return;
+        const int frame = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
+        button->setGeometry(width() - frame - ButtonWidth, frame, ButtonWidth, height() - 2 * frame);
+    }
+};
+
+// An open folder, 14 x 12.
+QIcon FolderGlyph()
+{
+    for (const char* name : {"folder-open", "document-open"}) {
+        if (QIcon::hasThemeIcon(QString::fromLatin1(name)))
+            return QIcon::fromTheme(QString::fromLatin1(name));
+    }
+    QPixmap pixmap(14, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QColor rim(0x80, 0x60, 0x00);
+    p.setPen(rim);
+    p.setBrush(QColor(0xE0, 0xB0, 0x30));
+    p.drawPolygon(QPolygon({QPoint(0, 1), QPoint(4, 1), QPoint(5, 2), QPoint(11, 2), QPoint(11, 4),
+                            QPoint(11, 11), QPoint(0, 11)}));
+    p.setBrush(QColor(0xFF, 0xE0, 0x70));
+    p.drawPolygon(QPolygon({QPoint(2, 5), QPoint(13, 5), QPoint(11, 11), QPoint(0, 11)}));
+    return QIcon(pixmap);
+}
+
+// The local files of a drag, in order; anything else is left out.
+QStringList LocalPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    const auto urls = data->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+// Takes a file as a copy or a link, never as a move: a file manager deletes
+// what it moved.
+bool ChooseDropAction(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+TFilenameEdit::TFilenameEdit(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* field = new FilenameField(this);
+    m_edit = field;
+    m_edit->setObjectName(QStringLiteral("FilenameField"));
+    m_edit->setReadOnly(true);
+    m_edit->setAcceptDrops(false);
+    m_edit->setTextMargins(0, 0, ButtonWidth + TextGap, 0);
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));  // silver
+    m_edit->setPalette(pal);
+
+    m_button = new QToolButton(m_edit);
+    m_button->setObjectName(QStringLiteral("FilenameButton"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setIcon(FolderGlyph());
+    m_button->setIconSize(QSize(14, 12));
+    m_button->setAcceptDrops(false);
+    field->button = m_button;
+    connect(m_button, &QToolButton::clicked, this, &TFilenameEdit::ButtonClick);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAcceptDrops(true);
+}
+
+TFilenameEdit::~TFilenameEdit()
+{
+    delete m_dialog;
+}
+
+QSize TFilenameEdit::sizeHint() const
+{
+    return QSize(234, 21);
+}
+
+QStringList TFilenameEdit::NameFilters()
+{
+    // A pattern per letter, so that settings.ini, SETTINGS.INI and Setup.Ini
+    // all show, whatever the dialog's case rules.
+    return {QStringLiteral("INI Files (*.[Ii][Nn][Ii])"), QStringLiteral("All Files (*)")};
+}
+
+QString TFilenameEdit::FileName() const
+{
+    return FromBytes(filenamerules::FileNameFromText(Bytes(Text())));
+}
+
+QString TFilenameEdit::Text() const
+{
+    return m_edit->text();
+}
+
+void TFilenameEdit::SetText(const QString& text)
+{
+    m_edit->setText(text);
+    m_edit->setToolTip(text);
+}
+
+void TFilenameEdit::SetInitialDir(const QString& dir)
+{
+    m_initialDir = FromBytes(filenamerules::NormalizeInitialDir(Bytes(dir)));
+}
+
+void TFilenameEdit::DropPaths(const QStringList& paths)
+{
+    if (paths.isEmpty() || paths.first().isEmpty())
+        return;
+    const std::string path = Bytes(paths.first());
+    const std::string refusal = filenamerules::DropRefusal(path);
+    if (!refusal.empty())
+        throw EAppError(refusal);
+    SetText(FromBytes(filenamerules::QuotedPath(path)));
+}
+
+void TFilenameEdit::ButtonClick()
+{
+    using namespace filenamerules;
+    QString name = FileName();
+    bool action = true;
+    if (OnBeforeDialog)
+        OnBeforeDialog(name, action);
+    if (!action)
+        return;
+
+    // A usable name in the field: the dialog starts in its folder, with it.
+    const std::string n = Bytes(name);
+    if (IsValidFileName(n)) {
+        const QString folder = FromBytes(FolderOf(n));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            SetInitialDir(folder);
+        const std::string part = NameOf(n);
+        m_dialogFileName = part.empty() || !IsValidFileName(part) ? QString() : name;
+    }
+
+    const QStringList filters = NameFilters();
+    QPointer<QFileDialog> dialog = new QFileDialog(this, DialogTitle());
+    m_dialog = dialog;
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.value(m_filterIndex, filters.first()));
+    dialog->setDefaultSuffix(DefaultExt());
+    dialog->setDirectory(QDir(m_initialDir.isEmpty() ? QStringLiteral(".") : m_initialDir).absolutePath());
+    if (!m_dialogFileName.isEmpty()) {
+        // The file name's own folder when it still exists, else just the name
+        // in the initial folder.
+        if (QFileInfo(QFileInfo(m_dialogFileName).absolutePath()).isDir())
+            dialog->selectFile(m_dialogFileName);
+        else
+            dialog->selectFile(QFileInfo(m_dialogFileName).fileName());
+    }
+
+    // Folders that cannot be read (an unmounted drive, no permission) simply
+    // list empty in the dialog: no system error box to keep away here.
+    const bool confirmed = dialog->exec() == QDialog::Accepted;
+    if (!dialog)  // the chooser went away while the dialog ran
+        return;
+    // The focus comes back to the field, confirmed or not.
+    if (!m_edit->isActiveWindow())
+        m_edit->activateWindow();
+    m_edit->setFocus(Qt::OtherFocusReason);
+    if (confirmed && !dialog->selectedFiles().isEmpty()) {
+        const QString chosen = dialog->selectedFiles().first();
+        SetText(FromBytes(QuotedPath(Bytes(chosen))));
+        SetInitialDir(FromBytes(FolderOf(Bytes(chosen))));
+        m_dialogFileName = chosen;
+        // With the patterns hidden the dialog names the filter without them.
+        const QString selected = dialog->selectedNameFilter();
+        for (int i = 0; i < filters.size(); ++i) {
+            if (filters.at(i) == selected || filters.at(i).startsWith(selected + QStringLiteral(" (")))
+                m_filterIndex = i;
+        }
+    }
+    delete dialog;
+}
+
+void TFilenameEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setAccepted(!LocalPaths(event->mimeData()).isEmpty() && ChooseDropAction(event));
+}
+
+void TFilenameEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setAccepted(!LocalPaths(event->mimeData()).isEmpty() && ChooseDropAction(event));
+}
+
+void TFilenameEdit::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalPaths(event->mimeData());
+    event->ignore();
+    if (paths.isEmpty() || !ChooseDropAction(event))
+        return;
+    DropPaths(paths);  // a refused name raises; the application shows the error
+    event->accept();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// TfmNewSection: the section editor dialog. One object serves the whole run;
+// callers set its title, texts, the enabled state of the name field and the
+// case mode of the sub item field, call ShowModal and read the texts back.
+// Everything stays as the last use left it, the focus and position included.
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+
+#include "controls/editn.h"
+#include "dialogs/bitbtn.h"
+
+class QFrame;
+class QLabel;
+
+class TfmNewSection : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmNewSection(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* Label1;
+    QLabel* Label2;
+    TEditN* edSectionName;
+    TEditN* edSubitemString;
+    TBitBtn* BitBtn1;
+    TBitBtn* BitBtn2;
+
+    // Shows the dialog modally and returns mrOk (1) or mrCancel (2); closing
+    // it any other way gives mrCancel.
+    int ShowModal();
+
+    void done(int result) override;
+    void reject() override;
+
+private:
+    QPoint CentredOnScreen();
+    QWidget* FirstEnabledControl() const;
+
+    bool m_placed = false;
+    QPoint m_lastPos;
+    QPointer<QWidget> m_lastFocus;
+};
