@@ -652,6 +652,12 @@ void TSectionListBox::mousePressEvent(QMouseEvent* event)
     emit Click();
 }
 
+void TSectionListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Everything happens on the press.
+    event->accept();
+}
+
 void TSectionListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The first press of a double click has done all there is to do.

@@ -211,7 +211,7 @@ private:
                 ++pos_;
                 ++digits;
             }
-            if (Skipping() || digits == 0) return true;
+            if (Skipping() || digits < 2) return true;
             EmitByte(static_cast<unsigned char>(value));
             return true;
         }
