@@ -633,13 +633,14 @@ void TSectionListBox::mousePressEvent(QMouseEvent* event)
     int section = 0;
     int sub = 0;
     if (row < 0 || !model_.RowItem(row, section, sub)) return;
+    const QRect rect = RowRect(row);
+    const QRect box(kNodeLeft, rect.top() + (rect.height() - kNodeSize) / 2, kNodeSize, kNodeSize);
+    const bool onNode = box.adjusted(-2, -2, 2, 2).contains(pos);
     QPointer<TSectionListBox> self(this);
     model_.SetItemIndex(row);
     ScrollToRow(row);
     if (sub < 0) {
-        const QRect rect = RowRect(model_.ItemIndex());
-        const QRect box(kNodeLeft, rect.top() + (rect.height() - kNodeSize) / 2, kNodeSize, kNodeSize);
-        if (activeSection_ == asFull || box.adjusted(-2, -2, 2, 2).contains(pos)) UserToggle(section);
+        if (activeSection_ == asFull || onNode) UserToggle(section);
     } else {
         emit SubItemClick(section, sub);
         if (!self) return;
