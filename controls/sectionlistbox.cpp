@@ -63,9 +63,9 @@ TSectionListBox::TSectionListBox(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    auto* barStyle = new TScrollBarStyle;
-    barStyle->setParent(verticalScrollBar());
-    verticalScrollBar()->setStyle(barStyle);
+    barStyle_ = new TScrollBarStyle;
+    barStyle_->setParent(verticalScrollBar());
+    verticalScrollBar()->setStyle(barStyle_);
     verticalScrollBar()->setSingleStep(1);
     ApplyFrame();
 }
@@ -208,9 +208,8 @@ void TSectionListBox::SetScrollStyle(TScrollStyle style)
 void TSectionListBox::SetScrollWidth(int width)
 {
     scrollWidth_ = std::max(1, width);
-    auto* style = static_cast<TScrollBarStyle*>(verticalScrollBar()->style());
-    style->Width = scrollWidth_;
-    verticalScrollBar()->setStyle(style);
+    static_cast<TScrollBarStyle*>(barStyle_)->Width = scrollWidth_;
+    verticalScrollBar()->setStyle(barStyle_);
     // Lay the scroll bar and the viewport out again for the new width.
     QEvent change(QEvent::StyleChange);
     QCoreApplication::sendEvent(this, &change);

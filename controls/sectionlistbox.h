@@ -167,5 +167,6 @@ private:
     int scrollWidth_ = 16;
     QPixmap expandGlyph_;
     QPixmap contractGlyph_;
+    QStyle* barStyle_ = nullptr;                    // keeps the scroll bar at ScrollWidth
     mutable int layoutWidth_ = -1;                         // text width the cached line counts belong to
 };

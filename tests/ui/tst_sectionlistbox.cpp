@@ -321,6 +321,9 @@ private slots:
         model.EndSectionUpdate();
         QTRY_VERIFY(list->verticalScrollBar()->isVisible());
         QCOMPARE(list->verticalScrollBar()->width(), 16);
+        list->SetScrollWidth(20);
+        QTRY_COMPARE(list->verticalScrollBar()->width(), 20);
+        QCOMPARE(list->verticalScrollBar()->mapTo(list.get(), QPoint(0, 0)).x(), list->viewport()->geometry().right() + 1);
 
         Key(Qt::Key_End);
         const int last = model.RowCount() - 1;
