@@ -33,6 +33,12 @@ public:
     void UpdateFile();
 
 private:
+    // The profile calls, or the series' document while a series is open.
+    std::uint32_t Get(const char* section, const char* key, const char* def, char* buffer, std::uint32_t size);
+    bool Put(const char* section, const char* key, const char* value);
+    void ReadList(const char* section, std::vector<std::string>& list);
+    [[noreturn]] void RaiseWriteError() const;
+
     std::string fileName_;
     struct Series;
     std::unique_ptr<Series> series_;

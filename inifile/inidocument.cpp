@@ -1,0 +1,535 @@
+#include "inifile/inidocument.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qvini {
+
+namespace {
+
+constexpr std::size_t kMaxText = 0xFFFFFFF0u;
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Names compare without regard to ASCII letter case, eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// Adds 0x20 to every byte from 'A' to 'Z'; other bytes stay.
+inline std::uint64_t FoldWord(std::uint64_t x)
+{
+    const std::uint64_t low7 = x & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;  // bit 7 set where the byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // bit 7 set where the byte > 'Z'
+    const std::uint64_t upper = atLeastA & ~pastZ & ~x & (0x80 * kOnes);
+    return x | (upper >> 2);
+}
+
+inline std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The bytes of a name shorter than 8, zero-padded.
+inline std::uint64_t ShortWord(const char* p, std::size_t n)
+{
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return (h << 31) | (h >> 33);
+}
+
+// Spreads every input bit over the low bits, which pick the table slot.
+inline std::uint32_t Finish(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+std::uint32_t HashName(std::string_view s)
+{
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t h = n;
+    if (n < 8) return Finish(Mix(h, FoldWord(ShortWord(p, n))));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = Mix(h, FoldWord(Word(p + i)));
+    if (i < n) h = Mix(h, FoldWord(Word(p + n - 8)));  // the last bytes, overlapping
+    return Finish(h);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return FoldWord(ShortWord(a.data(), n)) == FoldWord(ShortWord(b.data(), n));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (FoldWord(Word(a.data() + i)) != FoldWord(Word(b.data() + i))) return false;
+    return i == n || FoldWord(Word(a.data() + n - 8)) == FoldWord(Word(b.data() + n - 8));
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Unquote(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool ValidSectionName(std::string_view s)
+{
+    return !s.empty() && s.find_first_of("\r\n]") == std::string_view::npos;
+}
+
+bool ValidIdentName(std::string_view s)
+{
+    return !s.empty() && s.find_first_of("\r\n=") == std::string_view::npos && s.front() != '['
+        && s.front() != ';' && s.front() != '#';
+}
+
+// Fills a caller's buffer with a list of names the way the profile read does:
+// each name and a zero byte, then one more zero byte. When the list does not
+// fit, the last name that fits is cut, two zero bytes end the buffer and the
+// count is size - 2.
+class ListWriter {
+public:
+    ListWriter(char* buffer, std::uint32_t size) : buf_(buffer), size_(size) {}
+
+    bool Full() const { return need_ > size_; }
+
+    void Add(std::string_view name)
+    {
+        need_ += name.size() + 1;
+        const std::size_t room = size_ - 1;  // the last byte is always a terminator
+        if (pos_ >= room) return;
+        const std::size_t n = std::min<std::size_t>(name.size(), room - pos_);
+        std::memcpy(buf_ + pos_, name.data(), n);
+        pos_ += n;
+        if (pos_ < room) buf_[pos_++] = '\0';
+    }
+
+    std::uint32_t Finish()
+    {
+        if (need_ <= size_) {
+            buf_[pos_] = '\0';
+            if (pos_ == 0 && size_ >= 2) buf_[1] = '\0';
+            return static_cast<std::uint32_t>(pos_);
+        }
+        if (size_ < 2) {
+            buf_[0] = '\0';
+            return 0;
+        }
+        buf_[size_ - 2] = '\0';
+        buf_[size_ - 1] = '\0';
+        return size_ - 2;
+    }
+
+private:
+    char* buf_;
+    std::uint32_t size_;
+    std::uint64_t need_ = 1;  // the final zero byte
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- storage
+
+IniDocument::Storage::Storage()
+    : text(BigBlocks()), sections(&pool), sectionTable(&pool)
+{
+}
+
+IniDocument::IniDocument() { Reset(); }
+
+IniDocument::~IniDocument() = default;
+
+void IniDocument::Reset()
+{
+    storage_.reset();  // the old pool goes before the new one is made
+    storage_ = std::make_unique<Storage>();
+    text_ = &storage_->text;
+    sections_ = &storage_->sections;
+}
+
+// ---------------------------------------------------------------- NameTable
+
+void IniDocument::NameTable::Reset(std::size_t expected)
+{
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    slots_.assign(cap, Slot{0, kNone});
+    used_ = 0;
+}
+
+void IniDocument::NameTable::Grow()
+{
+    std::pmr::vector<Slot> old(slots_.get_allocator());
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Slot{0, kNone});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.id == kNone) continue;
+        std::size_t i = s.hash & mask;
+        while (slots_[i].id != kNone) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+template <class Same> std::uint32_t IniDocument::NameTable::Find(std::uint32_t hash, Same same) const
+{
+    if (slots_.empty()) return kNone;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i].id != kNone; i = (i + 1) & mask)
+        if (slots_[i].hash == hash && same(slots_[i].id)) return slots_[i].id;
+    return kNone;
+}
+
+template <class Same> void IniDocument::NameTable::Add(std::uint32_t hash, std::uint32_t id, Same same)
+{
+    if (slots_.empty()) Reset(8);
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i].id != kNone; i = (i + 1) & mask)
+        if (slots_[i].hash == hash && same(slots_[i].id)) return;  // the first one stays
+    slots_[i] = Slot{hash, id};
+    ++used_;
+}
+
+// ---------------------------------------------------------------- loading and parsing
+
+void IniDocument::Load(const std::string& fileName)
+{
+    Reset();
+    state_ = ReadWholeFile(fileName, *text_);
+    Parse();
+}
+
+void IniDocument::SetText(std::string bytes, FileState state)
+{
+    Reset();
+    text_->assign(bytes);
+    state_ = state;
+    Parse();
+}
+
+void IniDocument::Classify(Line& line) const
+{
+    const char* const base = text_->data();
+    const char* p = base + line.off;
+    const char* const end = p + line.len;
+    while (p < end && IsBlank(*p)) ++p;
+    line.kind = kOther;
+    line.nameB = line.nameE = line.valB = line.valE = 0;
+    if (p == end || *p == ';' || *p == '#') return;
+
+    const auto at = [base](const char* q) { return static_cast<std::uint32_t>(q - base); };
+    if (*p == '[') {
+        const char* b = p + 1;
+        const char* e = static_cast<const char*>(std::memchr(b, ']', static_cast<std::size_t>(end - b)));
+        if (e == nullptr) e = end;
+        while (b < e && IsBlank(*b)) ++b;
+        while (e > b && IsBlank(e[-1])) --e;
+        line.kind = kHeader;
+        line.nameB = at(b);
+        line.nameE = at(e);
+        return;
+    }
+    const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<std::size_t>(end - p)));
+    if (eq == nullptr) return;
+    const char* ne = eq;
+    while (ne > p && IsBlank(ne[-1])) --ne;
+    const char* vb = eq + 1;
+    while (vb < end && IsBlank(*vb)) ++vb;
+    const char* ve = end;
+    while (ve > vb && IsBlank(ve[-1])) --ve;
+    line.kind = kIdent;
+    line.nameB = at(p);
+    line.nameE = at(ne);
+    line.valB = at(vb);
+    line.valE = at(ve);
+}
+
+void IniDocument::Parse()
+{
+    // Lines take about 0.7 bytes a byte of text, ident tables up to 0.4.
+    storage_->pool.Reserve(text_->size() + text_->size() / 8 + 16 * 1024);
+    sections_->clear();
+    sections_->emplace_back(&storage_->pool);
+    sectionsIndexed_ = false;
+
+    const char* const data = text_->data();
+    const std::size_t n = text_->size();
+    std::size_t pos = 0;
+    bomLen_ = 0;
+    if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) pos = bomLen_ = 3;
+
+    std::size_t lf = 0, crlf = 0;
+    Section* current = &sections_->front();
+    while (pos < n) {
+        Line line;
+        line.off = static_cast<std::uint32_t>(pos);
+        const char* nl = static_cast<const char*>(std::memchr(data + pos, '\n', n - pos));
+        if (nl != nullptr) {
+            std::size_t end = static_cast<std::size_t>(nl - data);
+            if (end > pos && data[end - 1] == '\r') {
+                line.eol = kEolCrLf;
+                --end;
+                ++crlf;
+            } else {
+                line.eol = kEolLf;
+                ++lf;
+            }
+            line.len = static_cast<std::uint32_t>(end - pos);
+            pos = static_cast<std::size_t>(nl - data) + 1;
+        } else {
+            line.len = static_cast<std::uint32_t>(n - pos);
+            pos = n;
+        }
+        Classify(line);
+        if (line.kind == kHeader) {
+            const std::size_t expect = current->body.size();
+            sections_->emplace_back(&storage_->pool);
+            current = &sections_->back();
+            current->header = line;
+            current->body.reserve(expect);  // sections tend to be alike
+        } else {
+            current->body.push_back(line);
+        }
+    }
+    finalNewline_ = n == bomLen_ || text_->back() == '\n';
+    eol_ = crlf > lf ? kEolCrLf : kEolLf;
+}
+
+// ---------------------------------------------------------------- lookups
+
+void IniDocument::IndexSections()
+{
+    lastSection_ = NameTable::kNone;
+    storage_->sectionTable.Reset(sections_->size());
+    for (std::uint32_t i = 1; i < sections_->size(); ++i) {
+        const Section& s = (*sections_)[i];
+        if (s.erased) continue;
+        const std::string_view name = Name(s.header);
+        if (name.empty()) continue;
+        storage_->sectionTable.Add(HashName(name), i,
+                          [&](std::uint32_t id) { return SameName(Name((*sections_)[id].header), name); });
+    }
+    sectionsIndexed_ = true;
+}
+
+void IniDocument::IndexIdents(Section& section)
+{
+    section.idents.Reset(section.body.size());
+    for (std::uint32_t i = 0; i < section.body.size(); ++i) {
+        const Line& l = section.body[i];
+        if (l.kind != kIdent || l.nameE == l.nameB) continue;
+        const std::string_view name = Name(l);
+        section.idents.Add(HashName(name), i,
+                           [&](std::uint32_t id) { return SameName(Name(section.body[id]), name); });
+    }
+    section.indexed = true;
+}
+
+IniDocument::Section* IniDocument::FindSection(std::string_view name)
+{
+    if (name.empty()) return nullptr;
+    if (!sectionsIndexed_) IndexSections();
+    // Reads tend to come in runs on one section.
+    if (lastSection_ != NameTable::kNone && SameName(name, lastSectionName_)) return &(*sections_)[lastSection_];
+    const std::uint32_t id = storage_->sectionTable.Find(
+        HashName(name), [&](std::uint32_t i) { return SameName(Name((*sections_)[i].header), name); });
+    if (id == NameTable::kNone) return nullptr;
+    lastSection_ = id;
+    lastSectionName_.assign(name);
+    return &(*sections_)[id];
+}
+
+IniDocument::Line* IniDocument::FindIdent(Section& section, std::string_view name)
+{
+    if (name.empty()) return nullptr;
+    if (!section.indexed) IndexIdents(section);
+    const std::uint32_t id = section.idents.Find(
+        HashName(name), [&](std::uint32_t i) { return SameName(Name(section.body[i]), name); });
+    return id == NameTable::kNone ? nullptr : &section.body[id];
+}
+
+// ---------------------------------------------------------------- profile read
+
+std::uint32_t IniDocument::GetString(const char* section, const char* key, const char* def, char* buffer,
+                                     std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0) return 0;
+
+    if (section == nullptr || key == nullptr) {
+        ListWriter out(buffer, size);
+        if (section == nullptr) {
+            for (std::size_t i = 1; i < sections_->size() && !out.Full(); ++i) {
+                const Section& s = (*sections_)[i];
+                if (!s.erased && s.header.nameE != s.header.nameB) out.Add(Name(s.header));
+            }
+        } else if (const Section* s = FindSection(Trim(section))) {
+            for (const Line& l : s->body) {
+                if (out.Full()) break;
+                if (l.kind == kIdent && l.nameE != l.nameB) out.Add(Name(l));
+            }
+        }
+        return out.Finish();
+    }
+
+    std::string_view value;
+    const Line* line = nullptr;
+    if (Section* s = FindSection(Trim(section))) line = FindIdent(*s, Trim(key));
+    if (line != nullptr) {
+        value = Unquote(Value(*line));
+    } else {
+        value = def != nullptr ? std::string_view(def) : std::string_view();
+        while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    }
+    const std::size_t n = std::min<std::size_t>(value.size(), size - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::uint32_t>(n);
+}
+
+// ---------------------------------------------------------------- profile write
+
+void IniDocument::SetLineText(Line& line, std::string_view text)
+{
+    line.off = static_cast<std::uint32_t>(text_->size());
+    line.len = static_cast<std::uint32_t>(text.size());
+    text_->append(text);
+    Classify(line);
+}
+
+IniDocument::Line IniDocument::NewLine(std::string_view text)
+{
+    Line line;
+    line.eol = eol_;
+    SetLineText(line, text);
+    return line;
+}
+
+IniDocument::Edit IniDocument::PutString(const char* section, const char* key, const char* value)
+{
+    if (section == nullptr) return key == nullptr && value == nullptr ? Edit::None : Edit::Refused;
+    const std::string_view sec = Trim(section);
+
+    if (key == nullptr) {  // erase the section
+        Section* s = FindSection(sec);
+        if (s == nullptr) return Edit::None;
+        s->erased = true;
+        sectionsIndexed_ = false;
+        return Edit::Changed;
+    }
+    const std::string_view ident = Trim(key);
+
+    if (value == nullptr) {  // delete the ident
+        Section* s = FindSection(sec);
+        Line* l = s != nullptr ? FindIdent(*s, ident) : nullptr;
+        if (l == nullptr) return Edit::None;
+        l->kind = kGone;
+        s->indexed = false;
+        return Edit::Changed;
+    }
+
+    const std::string_view val(value);
+    if (!ValidSectionName(sec) || !ValidIdentName(ident) || HasLineBreak(val)) return Edit::Refused;
+    // Lines are addressed by 32-bit offsets into the text.
+    if (text_->size() + sec.size() + ident.size() + val.size() + 16 > kMaxText) return Edit::Refused;
+
+    std::string text;
+    Section* s = FindSection(sec);
+    if (s == nullptr) {  // a new section at the end of the file
+        Section fresh(&storage_->pool);
+        text.append("[").append(sec).append("]");
+        fresh.header = NewLine(text);
+        text.assign(ident).append("=").append(val);
+        fresh.body.push_back(NewLine(text));
+        sections_->push_back(std::move(fresh));
+        const auto id = static_cast<std::uint32_t>(sections_->size() - 1);
+        if (sectionsIndexed_)
+            storage_->sectionTable.Add(HashName(sec), id,
+                              [&](std::uint32_t i) { return SameName(Name((*sections_)[i].header), sec); });
+        return Edit::Changed;
+    }
+
+    if (Line* l = FindIdent(*s, ident)) {  // a new value: keep the line's spacing and tail
+        text.assign(*text_, l->off, l->valB - l->off);
+        text.append(val);
+        text.append(*text_, l->valE, l->off + l->len - l->valE);
+        SetLineText(*l, text);
+        return Edit::Changed;
+    }
+
+    // A new ident after the section's last ident line (before trailing blank
+    // lines and comments, which tend to belong to what follows).
+    std::size_t at = s->body.size();
+    while (at > 0 && s->body[at - 1].kind != kIdent) --at;
+    text.assign(ident).append("=").append(val);
+    s->body.insert(s->body.begin() + static_cast<std::ptrdiff_t>(at), NewLine(text));
+    // Indexed lines all stand before the new one, so their positions hold.
+    if (s->indexed)
+        s->idents.Add(HashName(ident), static_cast<std::uint32_t>(at),
+                      [&](std::uint32_t i) { return SameName(Name(s->body[i]), ident); });
+    return Edit::Changed;
+}
+
+// ---------------------------------------------------------------- writing out
+
+std::string IniDocument::Text() const
+{
+    std::string out;
+    out.reserve(text_->size() + 64);
+    out.append(*text_, 0, bomLen_);
+    std::size_t lastEol = 0;
+    const auto emit = [&](const Line& l) {
+        out.append(*text_, l.off, l.len);
+        const std::uint8_t eol = l.eol != kEolNone ? l.eol : eol_;
+        if (eol == kEolCrLf) {
+            out.append("\r\n");
+            lastEol = 2;
+        } else {
+            out.push_back('\n');
+            lastEol = 1;
+        }
+    };
+    for (std::size_t i = 0; i < sections_->size(); ++i) {
+        const Section& s = (*sections_)[i];
+        if (s.erased) continue;
+        if (i > 0) emit(s.header);
+        for (const Line& l : s.body)
+            if (l.kind != kGone) emit(l);
+    }
+    // A file that ended without a line end still does.
+    if (!finalNewline_) out.resize(out.size() - lastEol);
+    return out;
+}
+
+bool IniDocument::Save(const std::string& fileName) const
+{
+    if (state_ == FileState::NotRegular || state_ == FileState::Unreadable) return false;
+    return ReplaceFileContents(fileName, Text());
+}
+
+} // namespace qvini
