@@ -1,11 +1,15 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/application.h"
+#include "app/ini_u.h"
+#include "dialogs/newsection_u.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Quorvel");
-    w.showMaximized();
-    return app.exec();
+    TApplication app(argc, argv);
+    TfmMain mainWindow;
+    TfmNewSection newSection;
+    fmNewSection = &newSection;
+    mainWindow.showMaximized();
+    const int result = app.exec();
+    fmNewSection = nullptr;
+    return result;
 }

@@ -1,0 +1,115 @@
+#pragma once
+// The main window: the favorites pane on the left, the INI pane on the right,
+// three tool bars and the status bar. Every user action arrives as one of the
+// handlers below.
+#include "app/core/selection.h"
+#include "inifile/strpharser.h"
+
+#include <QMainWindow>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QSplitter;
+class QStatusBar;
+class TFilenameEdit;
+class TSectionListBox;
+class TSectionListModel;
+class TSpeedBar;
+class TSpeedItem;
+class TfmNewSection;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `favoritesFile` empty: the favorites file beside the executable.
+    explicit TfmMain(std::string favoritesFile = {}, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    QFrame* Panel1;
+    QSplitter* Splitter1;
+    TSectionListBox* slbFavorites;
+    QFrame* Panel3;
+    TSectionListBox* slbIni;
+    QFrame* Panel2;
+    TSpeedBar* SpeedBar1;
+    TSpeedItem* SpeedItem1;
+    TSpeedItem* SpeedItem2;
+    TSpeedItem* SpeedItem3;
+    TSpeedItem* SpeedItem4;
+    TSpeedItem* SpeedItem5;
+    TSpeedBar* SpeedBar2;
+    TSpeedItem* sbInsertISection;
+    TSpeedItem* sbRemoveISection;
+    TSpeedItem* sbInsertIIdent;
+    TSpeedItem* sbRemoveIIdent;
+    TSpeedItem* sbEditIIdent;
+    TStrPharser StrPharser;
+    QFrame* Panel4;
+    TSpeedBar* SpeedBar3;
+    TSpeedItem* sbRemoveFSection;
+    TSpeedItem* sbRemoveFIdent;
+    TSpeedItem* sbEditFIdent;
+    TFilenameEdit* FilenameEdit1;
+    TSpeedItem* sbAddFileToFSection;
+    TSpeedItem* sbViewFFile;
+    QStatusBar* StatusBar1;
+    TSpeedItem* sbAddFileToFNewSection;
+
+    // The eight selection values.
+    const TSelectionState& Selection() const { return sel_; }
+    // Text of a status bar panel, 0 to 3.
+    QString StatusPanelText(int panel) const;
+    const std::string& FavoritesFile() const { return favoritesFile_; }
+    // The file the INI pane shows and the edit commands write to.
+    std::string CurrentIniFile() const;
+
+public slots:
+    void FormCreate();
+    void FormClose();
+    void slbFavoritesClick();
+    void slbFavoritesSubItemClick(int sectionidx, int subitemidx);
+    void slbIniClick();
+    void slbIniSubItemClick(int sectionidx, int subitemidx);
+    void SpeedItem1Click();
+    void SpeedItem2Click();
+    void SpeedItem3Click();
+    void SpeedItem4Click();
+    void SpeedItem5Click();
+    void sbRemoveFSectionClick();
+    void sbRemoveFIdentClick();
+    void sbEditFIdentClick();
+    void sbAddFileToFSectionClick();
+    void sbAddFileToFNewSectionClick();
+    void sbViewFFileClick();
+    void sbInsertISectionClick();
+    void sbRemoveISectionClick();
+    void sbInsertIIdentClick();
+    void sbRemoveIIdentClick();
+    void sbEditIIdentClick();
+    void FilenameEdit1BeforeDialog(QString& name, bool& action);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowIniFile(const std::string& fileName);
+    bool WriteIniIdent(const std::string& section, const std::string& line);
+    void DeleteIniIdent(const std::string& section, const std::string& line);
+    void SaveFavorites();
+    TSectionListModel& Favorites();
+    TSectionListModel& Ini();
+    void BuildLayout();
+    void ApplyListSettings();
+    void ConnectHandlers();
+
+    std::string favoritesFile_;
+    TSelectionState sel_;
+    // Path that the last "View Selected File" read; empty before the first view.
+    std::string viewedFile_;
+    bool viewed_ = false;
+    QLabel* statusPanels_[4] = {};
+};
+
+extern TfmMain* fmMain;
+extern TfmNewSection* fmNewSection;

@@ -1,0 +1,35 @@
+#pragma once
+// Every question the program asks goes through one TPrompts object, so tests
+// can script the answers. The real one uses the standard Qt boxes.
+#include <string>
+
+class TfmNewSection;
+
+class TPrompts {
+public:
+    virtual ~TPrompts() = default;
+    // Confirmation box "Confirm", buttons Yes (default) and No; Escape answers No.
+    virtual bool Confirm(const std::string& text) = 0;
+    // Error box "Error" with one OK button.
+    virtual void ErrorBox(const std::string& text) = 0;
+    // One-line input prompt with OK and Cancel; the preset text is selected and
+    // at most 255 characters are taken. False when cancelled.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // The application's error box: error icon, one OK button, caption "Quorvel".
+    virtual void ShowException(const std::string& text) = 0;
+    // Runs the section editor dialog modally: 1 for OK, 2 otherwise.
+    virtual int ShowSectionDialog(TfmNewSection& dialog) = 0;
+};
+
+class TQtPrompts : public TPrompts {
+public:
+    bool Confirm(const std::string& text) override;
+    void ErrorBox(const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void ShowException(const std::string& text) override;
+    int ShowSectionDialog(TfmNewSection& dialog) override;
+};
+
+// The prompts of the running program. Tests install their own.
+TPrompts& AppPrompts();
+void SetAppPrompts(TPrompts* prompts);

@@ -1,0 +1,22 @@
+#pragma once
+// Edit routines of the INI pane: write, delete and erase in one INI file, each
+// on its own INI file object, from an ident line as the pane shows it or as the
+// user typed it.
+#include <string>
+
+struct TIdentLine {
+    std::string Ident;
+    std::string Value;
+};
+
+// Splits "ident=value". The ident is the first field (a leading double quote
+// opens a quoted ident that ends at a quote followed by "="); the value is all
+// that follows the "=" that ends the ident, so "k=a=b" keeps "a=b". A value
+// that starts with a double quote loses it, and a double quote at its end.
+// A line without an ident (empty, or starting with "=") raises
+// "Invalid ident line - %s".
+TIdentLine SplitIdentLine(const std::string& line);
+
+void WriteIdentLine(const std::string& fileName, const std::string& section, const std::string& line);
+void DeleteIdentLine(const std::string& fileName, const std::string& section, const std::string& line);
+void EraseIniSection(const std::string& fileName, const std::string& section);

@@ -1,0 +1,377 @@
+// The ten commands, driven through their buttons with scripted answers.
+#include "app/application.h"
+#include "app/ini_u.h"
+#include "controls/core/sectionlist.h"
+#include "controls/editn.h"
+#include "controls/filenameedit.h"
+#include "controls/sectionlistbox.h"
+#include "controls/speedbar.h"
+#include "dialogs/newsection_u.h"
+#include "scriptedprompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void ClickRow(TSectionListBox* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
+}
+
+void Press(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::vector<std::string> Items(TSectionListBox* list, int section)
+{
+    return list->Sections().Section(section).SubItems;
+}
+
+const QByteArray kIni = "; settings of the app\r\n[General]\r\nName = John\r\n# a comment\r\nk=a=b\r\n\r\n"
+                        "[Paths]\r\nhome=/home/john\r\n";
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    TScriptedPrompts prompts_;
+    TfmNewSection* dialog_ = nullptr;
+    std::unique_ptr<TfmMain> window_;
+    QString favorites_;
+    QString ini_;
+    QString other_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // Favorites: WORK with the INI file and another file, and an empty section TOOLS.
+    void OpenWindow()
+    {
+        favorites_ = Path("fav.INI");
+        ini_ = Path("app.ini");
+        other_ = Path("other.ini");
+        WriteAll(ini_, kIni);
+        WriteAll(other_, "[Other]\nx=1\n");
+        WriteAll(favorites_, "[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=2\nSUBITEM1=" +
+                                 ini_.toLocal8Bit() + "\nSUBITEM2=" + other_.toLocal8Bit() +
+                                 "\n[SECTION2]\nCAPTION=TOOLS\nSUBITEMCOUNT=0\n");
+        window_ = std::make_unique<TfmMain>(favorites_.toStdString());
+        window_->resize(1000, 700);
+        window_->show();
+    }
+
+    // Click WORK and the INI file, view it, expand General.
+    void ViewIni()
+    {
+        ClickRow(window_->slbFavorites, 0);
+        ClickRow(window_->slbFavorites, 1);
+        Press(window_->sbViewFFile);
+        ClickRow(window_->slbIni, 0);
+    }
+
+private slots:
+    void init()
+    {
+        prompts_ = TScriptedPrompts();
+        SetAppPrompts(&prompts_);
+        dialog_ = new TfmNewSection;
+        fmNewSection = dialog_;
+        OpenWindow();
+    }
+    void cleanup()
+    {
+        if (window_) {
+            QFile::remove(favorites_);
+            window_->close();
+            window_.reset();
+        }
+        SetAppPrompts(nullptr);
+        delete dialog_;
+        fmNewSection = nullptr;
+    }
+
+    void typicalPassChangesOneLine()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 1);  // Name=John
+        QCOMPARE(window_->Selection().IniIdentLine, std::string("Name=John"));
+        prompts_.Inputs.push_back(std::string("Name=Jane Doe"));
+        Press(window_->sbEditIIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Input: Change values / New value / Name=John"));
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Jane Doe"));
+        QCOMPARE(Items(window_->slbIni, 0), (std::vector<std::string>{"Name=Jane Doe", "k=a=b"}));
+        QCOMPARE(window_->Selection().IniIdentLine, std::string("Name=John"));
+    }
+
+    void changeIdentValueKeepsValuesWithEquals()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 2);  // k=a=b
+        prompts_.Inputs.push_back(std::string("k=a=c"));
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b", "k=a=c"));
+        QCOMPARE(Items(window_->slbIni, 0)[1], std::string("k=a=c"));
+
+        // A line without an ident is refused; file and pane stay.
+        ClickRow(window_->slbIni, 2);
+        prompts_.Inputs.push_back(std::string("=x"));
+        Press(window_->sbEditIIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Quorvel: Invalid ident line - =x."));
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b", "k=a=c"));
+        QCOMPARE(Items(window_->slbIni, 0)[1], std::string("k=a=c"));
+
+        // Cancel changes nothing.
+        prompts_.Inputs.push_back(std::nullopt);
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b", "k=a=c"));
+    }
+
+    void insertSectionAndIdent()
+    {
+        ViewIni();
+        std::vector<std::string> seen;
+        prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+            seen = {d.windowTitle().toStdString(), d.edSectionName->Text().toStdString(),
+                    d.edSectionName->isEnabled() ? "enabled" : "disabled", d.edSubitemString->Text().toStdString()};
+            return 1;
+        });
+        Press(window_->sbInsertISection);
+        QCOMPARE(seen, (std::vector<std::string>{"Add Section...", "NEW SECTION", "enabled", "New Ident="}));
+        QCOMPARE(ReadAll(ini_), kIni + "[NEW SECTION]\r\nNew Ident=\r\n");
+        const TListSection& added = window_->slbIni->Sections().Section(2);
+        QCOMPARE(added.Caption, std::string("NEW SECTION"));
+        QCOMPARE(added.SubItems, std::vector<std::string>{"New Ident="});
+        QCOMPARE(added.State, lssContracted);
+        QCOMPARE(added.Lines, slNone);
+
+        // Insert Ident into the clicked section, with the dialog as the command prepares it.
+        prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+            seen = {d.windowTitle().toStdString(), d.edSectionName->Text().toStdString(),
+                    d.edSectionName->isEnabled() ? "enabled" : "disabled", d.edSubitemString->Text().toStdString()};
+            d.edSubitemString->SetText("color=\"red=ff\"");
+            return 1;
+        });
+        Press(window_->sbInsertIIdent);
+        QCOMPARE(seen, (std::vector<std::string>{"Add to this Section...", "GENERAL", "disabled", "New Ident="}));
+        QCOMPARE(dialog_->edSubitemString->CharCase(), ecNormal);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b\r\n", "k=a=b\r\ncolor=red=ff\r\n") +
+                                    "[NEW SECTION]\r\nNew Ident=\r\n");
+        QCOMPARE(Items(window_->slbIni, 0).back(), std::string("color=\"red=ff\""));
+
+        // Cancel writes nothing.
+        const QByteArray before = ReadAll(ini_);
+        Press(window_->sbInsertIIdent);
+        Press(window_->sbInsertISection);
+        QCOMPARE(ReadAll(ini_), before);
+        QCOMPARE(window_->slbIni->Sections().Count(), 3);
+    }
+
+    void insertIdentNeedsAClickedSection()
+    {
+        Press(window_->sbViewFFile);  // nothing clicked: the empty path shows nothing
+        Press(window_->sbInsertIIdent);
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{
+                                   "Error: No Section was selected.\r\nSelect a Section to continue..."}));
+    }
+
+    void removeSectionAndDeleteIdent()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 2);  // k=a=b
+        prompts_.Confirms = {false, true};
+        Press(window_->sbRemoveIIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Confirm: Delete Ident k=a=b ?"));
+        QCOMPARE(ReadAll(ini_), kIni);
+        Press(window_->sbRemoveIIdent);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b\r\n", ""));
+        QCOMPARE(Items(window_->slbIni, 0), std::vector<std::string>{"Name=John"});
+
+        // The line is gone: a second Delete Ident is refused without asking.
+        Press(window_->sbRemoveIIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: No Ident was selected.\r\nSelect an Ident to continue..."));
+
+        prompts_.Confirms = {true};
+        Press(window_->sbRemoveISection);
+        QCOMPARE(prompts_.Log.back(), std::string("Confirm: Delete section General ?"));
+        QCOMPARE(ReadAll(ini_), QByteArray("; settings of the app\r\n[Paths]\r\nhome=/home/john\r\n"));
+        QCOMPARE(window_->slbIni->Sections().Count(), 1);
+        // Paths moved into position 0: the stored position names another section now.
+        Press(window_->sbRemoveISection);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(window_->slbIni->Sections().Count(), 1);
+    }
+
+    void staleLineSelectionIsRefused()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 1);  // Name=John in General
+        ClickRow(window_->slbIni, 3);  // header of Paths
+        prompts_.Confirms = {true};
+        Press(window_->sbRemoveIIdent);
+        Press(window_->sbEditIIdent);
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{
+                                   "Error: No Ident was selected.\r\nSelect an Ident to continue...",
+                                   "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
+        QCOMPARE(ReadAll(ini_), kIni);
+    }
+
+    void editsGoToTheFileOnScreen()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 1);
+        ClickRow(window_->slbFavorites, 2);  // another favorite, not viewed
+        QCOMPARE(window_->Selection().FavFileName, other_.toStdString());
+        prompts_.Inputs.push_back(std::string("Name=Max"));
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Max"));
+        QCOMPARE(ReadAll(other_), QByteArray("[Other]\nx=1\n"));
+        // Still after clearing the pane.
+        Press(window_->SpeedItem1);
+        prompts_.Dialogs.push_back([](TfmNewSection&) { return 1; });
+        Press(window_->sbInsertISection);
+        QVERIFY(ReadAll(ini_).endsWith("[NEW SECTION]\r\nNew Ident=\r\n"));
+        QCOMPARE(ReadAll(other_), QByteArray("[Other]\nx=1\n"));
+    }
+
+    void failedWriteLeavesThePane()
+    {
+        ViewIni();
+        ClickRow(window_->slbIni, 1);
+        // The file is replaced by a folder: every write fails, whoever runs the test.
+        QVERIFY(QFile::remove(ini_));
+        QVERIFY(QDir().mkdir(ini_));
+        prompts_.Inputs.push_back(std::string("Name=Max"));
+        Press(window_->sbEditIIdent);
+        prompts_.Confirms = {true, true};
+        Press(window_->sbRemoveIIdent);
+        Press(window_->sbRemoveISection);
+        const std::string error = "Quorvel: Unable to write to " + ini_.toStdString() + ".";
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{"Input: Change values / New value / Name=John", error,
+                                                         "Confirm: Delete Ident Name=John ?", error,
+                                                         "Confirm: Delete section General ?", error}));
+        QCOMPARE(Items(window_->slbIni, 0), (std::vector<std::string>{"Name=John", "k=a=b"}));
+        QCOMPARE(window_->slbIni->Sections().Count(), 2);
+        QVERIFY(QDir().rmdir(ini_));
+    }
+
+    void favoritesRemoveAndDelete()
+    {
+        ClickRow(window_->slbFavorites, 0);  // WORK expands
+        ClickRow(window_->slbFavorites, 2);  // other.ini
+        prompts_.Confirms = {false};
+        Press(window_->sbRemoveFIdent);
+        QCOMPARE(prompts_.Log.back(), "Confirm: Delete Ident " + other_.toStdString() + " ?");
+        const QByteArray saved = ReadAll(favorites_);
+        QCOMPARE(Items(window_->slbFavorites, 0).size(), size_t(2));
+
+        prompts_.Confirms = {true};
+        Press(window_->sbRemoveFIdent);
+        QCOMPARE(Items(window_->slbFavorites, 0), std::vector<std::string>{ini_.toStdString()});
+        // Saved at once; the left-over key stays in the file.
+        QVERIFY(ReadAll(favorites_).contains("SUBITEMCOUNT=1\n"));
+        QVERIFY(ReadAll(favorites_).contains("SUBITEM2=" + other_.toLocal8Bit()));
+        QVERIFY(saved != ReadAll(favorites_));
+
+        prompts_.Confirms = {true};
+        Press(window_->sbRemoveFSection);
+        QCOMPARE(prompts_.Log.back(), std::string("Confirm: Delete section WORK ?"));
+        QCOMPARE(window_->slbFavorites->Sections().Count(), 1);
+        QVERIFY(ReadAll(favorites_).contains("COUNT=1\n"));
+        QVERIFY(ReadAll(favorites_).contains("CAPTION=TOOLS\n"));
+        // TOOLS now stands at the removed position: nothing is removed without a new click.
+        Press(window_->sbRemoveFSection);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(window_->slbFavorites->Sections().Count(), 1);
+    }
+
+    void favoritesChangeAndAdd()
+    {
+        ClickRow(window_->slbFavorites, 0);
+        ClickRow(window_->slbFavorites, 1);
+        const QByteArray saved = ReadAll(favorites_);
+        prompts_.Inputs.push_back(std::string("/home/John/Mixed.ini"));
+        Press(window_->sbEditFIdent);
+        QCOMPARE(Items(window_->slbFavorites, 0)[0], std::string("/home/John/Mixed.ini"));
+        QCOMPARE(ReadAll(favorites_), saved);  // no save
+
+        std::vector<std::string> seen;
+        prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+            seen = {d.windowTitle().toStdString(), d.edSectionName->Text().toStdString(),
+                    d.edSectionName->isEnabled() ? "enabled" : "disabled",
+                    d.edSubitemString->CharCase() == ecNormal ? "normal" : "upper"};
+            d.edSubitemString->SetText("/data/Mixed Case.ini");
+            return 1;
+        });
+        ClickRow(window_->slbFavorites, 0);  // header of WORK: the section values again
+        Press(window_->sbAddFileToFSection);
+        QCOMPARE(seen, (std::vector<std::string>{"Add to this Section...", "WORK", "disabled", "normal"}));
+        QCOMPARE(Items(window_->slbFavorites, 0).back(), std::string("/data/Mixed Case.ini"));
+        QVERIFY(ReadAll(favorites_).contains("SUBITEM3=/data/Mixed Case.ini\n"));
+        QVERIFY(ReadAll(favorites_).contains("SUBITEM1=/home/John/Mixed.ini\n"));
+
+        for (int i = 0; i < 2; ++i)
+            prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+                seen = {d.windowTitle().toStdString(), d.edSectionName->Text().toStdString(),
+                        d.edSectionName->isEnabled() ? "enabled" : "disabled"};
+                return 1;
+            });
+        Press(window_->sbAddFileToFNewSection);
+        Press(window_->sbAddFileToFNewSection);
+        QCOMPARE(seen, (std::vector<std::string>{"Add to a new Section...", "NEW SECTION", "enabled"}));
+        const TSectionListModel& list = window_->slbFavorites->Sections();
+        QCOMPARE(list.Count(), 4);
+        QCOMPARE(list.Section(3).Caption, std::string("NEW SECTION"));
+        QCOMPARE(list.Section(3).SubItems, std::vector<std::string>{""});
+        QCOMPARE(list.Section(3).Lines, slNone);
+        QVERIFY(ReadAll(favorites_).contains("COUNT=4\n"));
+
+        // Cancel adds and saves nothing.
+        const QByteArray before = ReadAll(favorites_);
+        Press(window_->sbAddFileToFNewSection);
+        QCOMPARE(list.Count(), 4);
+        QCOMPARE(ReadAll(favorites_), before);
+    }
+
+    void favoritesCommandsBeforeAnyClick()
+    {
+        Press(window_->sbAddFileToFSection);
+        Press(window_->sbRemoveFSection);
+        Press(window_->sbRemoveFIdent);
+        Press(window_->sbEditFIdent);
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{
+                                   "Error: No Section was selected.\r\nSelect a Section to continue...",
+                                   "Error: No Section was selected.\r\nSelect a Section to continue...",
+                                   "Error: No Ident was selected.\r\nSelect an Ident to continue...",
+                                   "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
+        QCOMPARE(window_->slbFavorites->Sections().Count(), 2);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commands.moc"
