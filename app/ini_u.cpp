@@ -62,11 +62,17 @@ QLabel* StatusPanel(QStatusBar* bar, int width, bool lowered, const QString& tex
 
 // Connects a signal to a handler of the window; an error the handler raises is
 // shown by the application's error box.
-template <typename Sender, typename Signal, typename Handler>
-void Wire(Sender* sender, Signal signal, TfmMain* window, Handler handler)
+template <typename Sender, typename Signal>
+void Wire(Sender* sender, Signal signal, TfmMain* window, void (TfmMain::*handler)())
 {
-    QObject::connect(sender, signal, window, [window, handler](auto... args) {
-        RunHandler([&] { (window->*handler)(args...); });
+    QObject::connect(sender, signal, window, [window, handler]() { RunHandler([&] { (window->*handler)(); }); });
+}
+
+template <typename Sender, typename Signal>
+void Wire(Sender* sender, Signal signal, TfmMain* window, void (TfmMain::*handler)(int, int))
+{
+    QObject::connect(sender, signal, window, [window, handler](int section, int subItem) {
+        RunHandler([&] { (window->*handler)(section, subItem); });
     });
 }
 

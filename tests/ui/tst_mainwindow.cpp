@@ -70,6 +70,9 @@ private:
         auto window = std::make_unique<TfmMain>(favorites.toStdString());
         window->resize(900, 600);
         window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("main window not active");
         return window;
     }
 
@@ -214,8 +217,9 @@ private slots:
         QTest::mouseClick(window->SpeedItem2, Qt::LeftButton);  // Expand
         QCOMPARE(pane->Sections().RowCount(), 4);
         unchanged();
+        // Mnemonics press their button the way a click would, after a short flash.
         QTest::keyClick(window.get(), Qt::Key_O, Qt::AltModifier);  // Contract
-        QCOMPARE(pane->Sections().RowCount(), 2);
+        QTRY_COMPARE(pane->Sections().RowCount(), 2);
         QCOMPARE(pane->Sections().ItemIndex(), 0);
         unchanged();
         QTest::mouseClick(window->SpeedItem5, Qt::LeftButton);
@@ -224,9 +228,9 @@ private slots:
         QCOMPARE(pane->NodeType(), ln3D);
         QCOMPARE(window->slbFavorites->NodeType(), lnFlat);
         QTest::keyClick(window.get(), Qt::Key_E, Qt::AltModifier);  // Expand
-        QCOMPARE(pane->Sections().RowCount(), 4);
-        QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);  // Clear
-        QCOMPARE(pane->Sections().Count(), 0);
+        QTRY_COMPARE(pane->Sections().RowCount(), 4);
+        QTest::keyClick(window->slbIni, Qt::Key_C, Qt::AltModifier);  // Clear, with the focus in the pane
+        QTRY_COMPARE(pane->Sections().Count(), 0);
         unchanged();
         QCOMPARE(ReadAll(ini), QByteArray("[A]\nx=1\ny=2\n[B]\n"));
         QVERIFY(prompts_.Log.empty());
