@@ -55,7 +55,7 @@ QLabel* StatusPanel(QStatusBar* bar, int width, bool lowered, const QString& tex
     label->setMargin(1);
     label->setTextFormat(Qt::PlainText);
     if (width > 0)
-        label->setFixedWidth(width);
+        label->setFixedWidth(std::max(width, label->sizeHint().width()));
     bar->addWidget(label, stretch);
     return label;
 }
@@ -85,6 +85,11 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     if (favoritesFile_.empty())
         favoritesFile_ = FavoritesFileFor(Bytes(QCoreApplication::applicationFilePath()));
     setWindowTitle(QStringLiteral("Quorvel"));
+    // The window font, used by every control that sets none: the desktop's
+    // font at 8 point.
+    QFont windowFont = QApplication::font();
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     StrPharser.SetSepChar("=");
     StrPharser.SetIncludeSepChar(false);
     BuildLayout();

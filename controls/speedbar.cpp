@@ -57,8 +57,12 @@ TSpeedItem* TSpeedBar::AddItem(const QString& objectName, int left, const QIcon&
         item->setToolButtonStyle(Qt::ToolButtonIconOnly);
         item->setAccessibleName(hint);
     }
-    item->setGeometry(left, btnOffsetVert_, btnWidth_, btnHeight_);
-    right_ = std::max(right_, left + btnWidth_);
+    // A caption wider than the button (a larger desktop font) widens it and
+    // moves the buttons after it along.
+    const int width = std::max(btnWidth_, caption.isEmpty() ? 0 : item->sizeHint().width());
+    item->setGeometry(left + shift_, btnOffsetVert_, width, btnHeight_);
+    shift_ += width - btnWidth_;
+    right_ = std::max(right_, left + shift_ + btnWidth_);
     updateGeometry();
     return item;
 }

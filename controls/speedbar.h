@@ -39,4 +39,5 @@ private:
     int btnHeight_ = 23;
     int btnOffsetVert_ = 3;
     int right_ = 0;
+    int shift_ = 0;
 };
