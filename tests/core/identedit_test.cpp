@@ -19,6 +19,11 @@ struct SplitCase {
     const char* value;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << "line '" << c.line << "'";
+}
+
 class SplitIdentLineTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitIdentLineTest, IdentAndValue)

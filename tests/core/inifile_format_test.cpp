@@ -26,6 +26,11 @@ struct EditCase {
     std::string after;
 };
 
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class Edit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(Edit, WholeFileAfterward)

@@ -24,6 +24,11 @@ std::string Q(std::string s)
     return s;
 }
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << "sep '" << c.sep << "' source '" << c.source << "'";
+}
+
 class SplitTable : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTable, FieldsAndError)
