@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "inifile/viewer.h"
 
 #include "inifile/errors.h"
 #include "inifile/inifile.h"
@@ -8,15 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-long PeakMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 namespace {
 
@@ -68,24 +60,11 @@ int BenchView(const char* file)
     const auto start = Clock::now();
     std::size_t lineCount = 0, bytes = 0;
     {
-        TIniFile ini(file);
-        ini.BeginSeries();
-        std::vector<std::string> sections, idents;
-        ini.ReadSections(sections);
-        for (const std::string& section : sections) {
-            ini.ReadSection(section, idents);
-            std::vector<std::string> lines;
-            lines.reserve(idents.size());
-            for (const std::string& ident : idents) {
-                const std::string value = ini.ReadString(section, ident, "");
-                std::string line;
-                line.reserve(ident.size() + 1 + value.size());
-                line.append(ident).append(1, '=').append(value);
+        ReadIniLines(file, [&](const std::string&, std::vector<std::string>& lines) {
+            for (const std::string& line : lines)
                 bytes += line.size();
-                lines.push_back(std::move(line));
-            }
             lineCount += lines.size();
-        }
+        });
     }
     Report("view", start, std::to_string(lineCount) + " lines, " + std::to_string(bytes) + " bytes");
     return 0;

@@ -3,6 +3,7 @@
 // each step with its paint; a QTreeWidget with the same content (word wrap on,
 // rows of their own heights) does the same for comparison.
 #include "bench/bench.h"
+#include "inifile/viewer.h"
 #include "controls/sectionlistbox.h"
 #include "inifile/inifile.h"
 
@@ -25,31 +26,6 @@ constexpr int kResizeBy = 200;
 constexpr int kPages = 200;
 constexpr double kStepTargetMs = 100.0;
 constexpr double kPageTargetMs = 10.0;
-
-struct IniContent {
-    std::vector<std::string> sections;
-    std::vector<std::vector<std::string>> lines;   // "ident=value" per ident
-    long rows = 0;
-};
-
-// One series on one INI file object, as the viewer reads a file.
-IniContent ReadAsViewer(const char* file)
-{
-    IniContent content;
-    TIniFile ini(file);
-    ini.BeginSeries();
-    ini.ReadSections(content.sections);
-    std::vector<std::string> idents;
-    for (const std::string& section : content.sections) {
-        ini.ReadSection(section, idents);
-        std::vector<std::string> lines;
-        lines.reserve(idents.size());
-        for (const std::string& ident : idents) lines.push_back(ident + "=" + ini.ReadString(section, ident, ""));
-        content.rows += 1 + static_cast<long>(lines.size());
-        content.lines.push_back(std::move(lines));
-    }
-    return content;
-}
 
 double Ms(const QElapsedTimer& timer)
 {
@@ -101,15 +77,7 @@ Figures RunSectionList(const char* file, QWidget& host)
     QElapsedTimer timer;
     timer.start();
     {
-        const IniContent content = ReadAsViewer(file);
-        TSectionListModel& model = list->Sections();
-        TSectionUpdateGuard update(model);
-        model.Clear();
-        for (std::size_t i = 0; i < content.sections.size(); ++i) {
-            const int index = model.Add(content.sections[i]);
-            model.SetSubItems(index, content.lines[i]);
-        }
-        for (int i = 0; i < model.Count(); ++i) model.SetLines(i, slHorizontal);
+        ViewIniFile(list->Sections(), file);
     }
     list->viewport()->repaint();
     figures.fill = Ms(timer);
@@ -152,12 +120,14 @@ Figures RunTreeWidget(const char* file, QWidget& host)
     QElapsedTimer timer;
     timer.start();
     {
-        const IniContent content = ReadAsViewer(file);
+        TSectionListModel content;
+        ShowIniFile(content, file);
         QList<QTreeWidgetItem*> items;
-        items.reserve(static_cast<qsizetype>(content.sections.size()));
-        for (std::size_t i = 0; i < content.sections.size(); ++i) {
-            auto* item = new QTreeWidgetItem(QStringList(QString::fromLocal8Bit(content.sections[i])));
-            for (const std::string& line : content.lines[i])
+        items.reserve(content.Count());
+        for (int i = 0; i < content.Count(); ++i) {
+            const TListSection& section = content.Section(i);
+            auto* item = new QTreeWidgetItem(QStringList(QString::fromLocal8Bit(section.Caption)));
+            for (const std::string& line : section.SubItems)
                 item->addChild(new QTreeWidgetItem(QStringList(QString::fromLocal8Bit(line))));
             items.append(item);
         }

@@ -8,32 +8,13 @@
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
 #include "scriptedprompts.h"
+#include "uitestutil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void ClickRow(TSectionListBox* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
-}
 
 void Press(QAbstractButton* button)
 {

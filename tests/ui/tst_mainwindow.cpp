@@ -6,6 +6,7 @@
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
 #include "scriptedprompts.h"
+#include "uitestutil.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,26 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void ClickRow(TSectionListBox* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->RowRect(row).center());
-}
 
 QStringList PaneRows(TSectionListBox* list)
 {
