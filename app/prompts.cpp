@@ -7,11 +7,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 QString Local(const std::string& text)
 {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Message texts use CRLF between lines; a label wants plain line feeds.
+QString MessageText(const std::string& text)
+{
+    QString result = Local(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
 }
 
 QWidget* DialogParent()
@@ -25,7 +35,7 @@ TPrompts* currentPrompts = nullptr;
 
 bool TQtPrompts::Confirm(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Local(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), MessageText(text),
                     QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -34,7 +44,7 @@ bool TQtPrompts::Confirm(const std::string& text)
 
 void TQtPrompts::ErrorBox(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), Local(text), QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), MessageText(text), QMessageBox::Ok, DialogParent());
     box.exec();
 }
 
@@ -44,20 +54,26 @@ bool TQtPrompts::InputQuery(const std::string& caption, const std::string& promp
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(Local(caption));
     dialog.setLabelText(Local(prompt));
-    dialog.setTextValue(Local(value));
+    const QString preset = Local(value);
     if (auto* edit = dialog.findChild<QLineEdit*>()) {
-        edit->setMaxLength(255);
-        edit->selectAll();
+        // At most 255 typed characters; a longer preset text stays whole.
+        edit->setMaxLength(std::max<int>(255, static_cast<int>(preset.size())));
     }
+    dialog.setTextValue(preset);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->selectAll();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    value = dialog.textValue().toLocal8Bit().toStdString();
+    // Text the user left as it was keeps its bytes, also where they are not
+    // valid in the local encoding.
+    if (dialog.textValue() != preset)
+        value = dialog.textValue().toLocal8Bit().toStdString();
     return true;
 }
 
 void TQtPrompts::ShowException(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), Local(text), QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), MessageText(text), QMessageBox::Ok, DialogParent());
     box.exec();
 }
 
