@@ -26,8 +26,8 @@ std::vector<std::string> Items(TSectionListBox* list, int section)
     return list->Sections().Section(section).SubItems;
 }
 
-const QByteArray kIni = "; settings of the app\r\n[General]\r\nName = John\r\n# a comment\r\nk=a=b\r\n\r\n"
-                        "[Paths]\r\nhome=/home/john\r\n";
+// A hand-kept file: comments, a blank line, spacing around "=", CRLF.
+const QByteArray kIni = ReadAll(QStringLiteral(QV_FIXTURES "/ui/app.ini"));
 
 } // namespace
 
@@ -48,6 +48,7 @@ private:
     // Favorites: WORK with the INI file and another file, and an empty section TOOLS.
     void OpenWindow()
     {
+        QVERIFY(kIni.contains("\r\n[Paths]"));
         favorites_ = Path("fav.INI");
         ini_ = Path("app.ini");
         other_ = Path("other.ini");
