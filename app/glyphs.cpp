@@ -174,3 +174,26 @@ QIcon GlyphIcon(TGlyph glyph)
         return QIcon::fromTheme(name);
     return QIcon(Draw(glyph));
 }
+
+QIcon AppIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::white);
+    p.drawRect(5, 2, 22, 28);
+    p.setPen(QPen(QColor(30, 80, 170), 2));
+    for (int y : {8, 19}) {
+        p.drawLine(9, y - 2, 9, y + 2);
+        p.drawLine(9, y - 2, 11, y - 2);
+        p.drawLine(9, y + 2, 11, y + 2);
+        p.drawLine(20, y - 2, 20, y + 2);
+        p.drawLine(18, y - 2, 20, y - 2);
+        p.drawLine(18, y + 2, 20, y + 2);
+    }
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    for (int y : {12, 14, 23, 25})
+        p.drawLine(9, y, 23, y);
+    return QIcon(pixmap);
+}

@@ -20,3 +20,6 @@ enum class TGlyph {
 };
 
 QIcon GlyphIcon(TGlyph glyph);
+
+// The window and application icon: a page of bracketed sections and lines.
+QIcon AppIcon();

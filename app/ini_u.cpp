@@ -297,6 +297,30 @@ QString TfmMain::StatusPanelText(int panel) const
     return statusPanels_[panel]->text();
 }
 
+// A command acts only on the entry its prompt names: the stored position must
+// still hold the stored text.
+bool TfmMain::FavSectionSelected()
+{
+    return favSectionClicked_ && SectionStillNamed(Favorites(), sel_.FavSectionIndex, sel_.FavSectionName);
+}
+
+bool TfmMain::FavSubItemSelected()
+{
+    return FavSectionSelected() && favSubItemClicked_ &&
+           SubItemStillReads(Favorites(), sel_.FavSectionIndex, sel_.FavSubItemIndex, sel_.FavFileName);
+}
+
+bool TfmMain::IniSectionSelected()
+{
+    return iniSectionClicked_ && SectionStillNamed(Ini(), sel_.IniSectionIndex, sel_.IniSectionName);
+}
+
+bool TfmMain::IniSubItemSelected()
+{
+    return IniSectionSelected() && iniSubItemClicked_ &&
+           SubItemStillReads(Ini(), sel_.IniSectionIndex, sel_.IniSubItemIndex, sel_.IniIdentLine);
+}
+
 std::string TfmMain::CurrentIniFile() const
 {
     return viewed_ ? viewedFile_ : sel_.FavFileName;
@@ -338,6 +362,7 @@ void TfmMain::slbFavoritesClick()
 {
     const TSectionListModel& favorites = Favorites();
     sel_.FavSectionIndex = favorites.SectionIndexOfRow(favorites.ItemIndex());
+    favSectionClicked_ = true;
     sel_.FavSectionName = favorites.Section(sel_.FavSectionIndex).Caption;
     statusPanels_[1]->setText(Local(sel_.FavSectionName));
 }
@@ -345,6 +370,7 @@ void TfmMain::slbFavoritesClick()
 void TfmMain::slbFavoritesSubItemClick(int sectionidx, int subitemidx)
 {
     sel_.FavSubItemIndex = subitemidx;
+    favSubItemClicked_ = true;
     sel_.FavFileName.clear();
     sel_.FavFileName = Favorites().SubItemTextAt(sectionidx, subitemidx);
     setWindowTitle(QStringLiteral("Quorvel 1.0 [") + Local(sel_.FavFileName) + QStringLiteral("]"));
@@ -354,6 +380,7 @@ void TfmMain::slbIniClick()
 {
     const TSectionListModel& ini = Ini();
     sel_.IniSectionIndex = ini.SectionIndexOfRow(ini.ItemIndex());
+    iniSectionClicked_ = true;
     sel_.IniSectionName = ini.Section(sel_.IniSectionIndex).Caption;
     statusPanels_[3]->setText(Local(sel_.IniSectionName));
 }
@@ -361,6 +388,7 @@ void TfmMain::slbIniClick()
 void TfmMain::slbIniSubItemClick(int sectionidx, int subitemidx)
 {
     sel_.IniSubItemIndex = subitemidx;
+    iniSubItemClicked_ = true;
     sel_.IniIdentLine.clear();
     sel_.IniIdentLine = Ini().SubItemTextAt(sectionidx, subitemidx);
 }
@@ -410,7 +438,7 @@ void TfmMain::ShowIniFile(const std::string& fileName)
 
 void TfmMain::sbRemoveFSectionClick()
 {
-    if (!SectionStillNamed(Favorites(), sel_.FavSectionIndex, sel_.FavSectionName)) {
+    if (!FavSectionSelected()) {
         AppPrompts().ErrorBox(kNoSection);
         return;
     }
@@ -422,8 +450,7 @@ void TfmMain::sbRemoveFSectionClick()
 
 void TfmMain::sbRemoveFIdentClick()
 {
-    if (!SectionStillNamed(Favorites(), sel_.FavSectionIndex, sel_.FavSectionName) ||
-        !SubItemStillReads(Favorites(), sel_.FavSectionIndex, sel_.FavSubItemIndex, sel_.FavFileName)) {
+    if (!FavSubItemSelected()) {
         AppPrompts().ErrorBox(kNoIdent);
         return;
     }
@@ -435,8 +462,7 @@ void TfmMain::sbRemoveFIdentClick()
 
 void TfmMain::sbEditFIdentClick()
 {
-    if (!SectionStillNamed(Favorites(), sel_.FavSectionIndex, sel_.FavSectionName) ||
-        !SubItemStillReads(Favorites(), sel_.FavSectionIndex, sel_.FavSubItemIndex, sel_.FavFileName)) {
+    if (!FavSubItemSelected()) {
         AppPrompts().ErrorBox(kNoIdent);
         return;
     }
@@ -455,8 +481,7 @@ void TfmMain::sbAddFileToFSectionClick()
     dialog.edSectionName->setEnabled(false);
     dialog.edSubitemString->SetCharCase(ecNormal);
     dialog.edSubitemString->SetText(FilenameEdit1->FileName());
-    if (sel_.FavSectionName.empty() ||
-        !SectionStillNamed(Favorites(), sel_.FavSectionIndex, sel_.FavSectionName)) {
+    if (sel_.FavSectionName.empty() || !FavSectionSelected()) {
         AppPrompts().ErrorBox(kNoSection);
         return;
     }
@@ -520,7 +545,7 @@ void TfmMain::sbInsertISectionClick()
 
 void TfmMain::sbRemoveISectionClick()
 {
-    if (!SectionStillNamed(Ini(), sel_.IniSectionIndex, sel_.IniSectionName)) {
+    if (!IniSectionSelected()) {
         AppPrompts().ErrorBox(kNoSection);
         return;
     }
@@ -539,7 +564,7 @@ void TfmMain::sbInsertIIdentClick()
     dialog.edSectionName->setEnabled(false);
     dialog.edSubitemString->SetCharCase(ecNormal);
     dialog.edSubitemString->SetText(QStringLiteral("New Ident="));
-    if (sel_.IniSectionName.empty() || !SectionStillNamed(Ini(), sel_.IniSectionIndex, sel_.IniSectionName)) {
+    if (sel_.IniSectionName.empty() || !IniSectionSelected()) {
         AppPrompts().ErrorBox(kNoSection);
         return;
     }
@@ -554,8 +579,7 @@ void TfmMain::sbInsertIIdentClick()
 
 void TfmMain::sbRemoveIIdentClick()
 {
-    if (!SectionStillNamed(Ini(), sel_.IniSectionIndex, sel_.IniSectionName) ||
-        !SubItemStillReads(Ini(), sel_.IniSectionIndex, sel_.IniSubItemIndex, sel_.IniIdentLine)) {
+    if (!IniSubItemSelected()) {
         AppPrompts().ErrorBox(kNoIdent);
         return;
     }
@@ -568,13 +592,16 @@ void TfmMain::sbRemoveIIdentClick()
 
 void TfmMain::sbEditIIdentClick()
 {
-    if (!SectionStillNamed(Ini(), sel_.IniSectionIndex, sel_.IniSectionName) ||
-        !SubItemStillReads(Ini(), sel_.IniSectionIndex, sel_.IniSubItemIndex, sel_.IniIdentLine)) {
+    if (!IniSubItemSelected()) {
         AppPrompts().ErrorBox(kNoIdent);
         return;
     }
     std::string line = sel_.IniIdentLine;
     if (!AppPrompts().InputQuery("Change values", "New value", line))
+        return;
+    // An unchanged line has nothing to write; writing it back could only cut a
+    // value longer than a read returns.
+    if (line == sel_.IniIdentLine)
         return;
     WriteIniIdent(sel_.IniSectionName, line);
     Ini().SetSubItem(sel_.IniSectionIndex, sel_.IniSubItemIndex, line);

@@ -108,6 +108,16 @@ private:
     // Path that the last "View Selected File" read; empty before the first view.
     std::string viewedFile_;
     bool viewed_ = false;
+    // Whether the user has clicked a section or a sub item in each list yet:
+    // before that the stored positions name nothing.
+    bool favSectionClicked_ = false;
+    bool favSubItemClicked_ = false;
+    bool iniSectionClicked_ = false;
+    bool iniSubItemClicked_ = false;
+    bool FavSectionSelected();
+    bool FavSubItemSelected();
+    bool IniSectionSelected();
+    bool IniSubItemSelected();
     QLabel* statusPanels_[4] = {};
 };
 

@@ -5,35 +5,19 @@
 
 TIdentLine SplitIdentLine(const std::string& line)
 {
+    // Names never hold "=": the ident is all before the first one, so a line
+    // the pane shows names exactly the ident it was built from, quotes and all.
+    const auto sep = line.find('=');
     TIdentLine result;
-    std::string::size_type rest = std::string::npos;
-    if (!line.empty() && line[0] == '"') {
-        // Quoted ident: up to the first quote followed by "=", or a quote at the end.
-        std::string::size_type close = std::string::npos;
-        for (std::string::size_type i = 1; i < line.size(); ++i) {
-            if (line[i] == '"' && (i + 1 == line.size() || line[i + 1] == '=')) {
-                close = i;
-                break;
-            }
-        }
-        if (close == std::string::npos) {
-            result.Ident = line.substr(1);
-        } else {
-            result.Ident = line.substr(1, close - 1);
-            if (close + 1 < line.size())
-                rest = close + 2;
-        }
-    } else {
-        const auto sep = line.find('=');
-        result.Ident = line.substr(0, sep);
-        if (sep != std::string::npos)
-            rest = sep + 1;
-    }
-    if (result.Ident.empty())
+    result.Ident = line.substr(0, sep);
+    const auto first = result.Ident.find_first_not_of(" \t");
+    const bool storable = first != std::string::npos && std::string(";#[").find(result.Ident[first]) == std::string::npos &&
+                          line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+    if (!storable)
         throw EAppError("Invalid ident line - " + line);
 
-    if (rest != std::string::npos && rest < line.size()) {
-        std::string value = line.substr(rest);
+    if (sep != std::string::npos && sep + 1 < line.size()) {
+        std::string value = line.substr(sep + 1);
         if (value[0] == '"') {
             value.erase(0, 1);
             if (!value.empty() && value.back() == '"')

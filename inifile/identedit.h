@@ -9,12 +9,12 @@ struct TIdentLine {
     std::string Value;
 };
 
-// Splits "ident=value". The ident is the first field (a leading double quote
-// opens a quoted ident that ends at a quote followed by "="); the value is all
-// that follows the "=" that ends the ident, so "k=a=b" keeps "a=b". A value
-// that starts with a double quote loses it, and a double quote at its end.
-// A line without an ident (empty, or starting with "=") raises
-// "Invalid ident line - %s".
+// Splits "ident=value". The ident is all before the first "="; the value is
+// all after it, so "k=a=b" keeps "a=b". A value that starts with a double
+// quote loses it, and a double quote at its end ("k=\"x=y\"" gives x=y).
+// A line without an ident (empty, blank or starting with "="), or one that no
+// INI file can hold as an ident (starting with ";", "#" or "[", or holding a
+// line break), raises "Invalid ident line - %s".
 TIdentLine SplitIdentLine(const std::string& line);
 
 void WriteIdentLine(const std::string& fileName, const std::string& section, const std::string& line);

@@ -41,15 +41,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, SplitIdentLineTest,
                                            SplitCase{"k", "k", ""},
                                            SplitCase{"k=", "k", ""},
                                            SplitCase{"k==", "k", "="},
-                                           SplitCase{"\"a=b\"=c", "a=b", "c"},
-                                           SplitCase{"\"a\"", "a", ""},
+                                           SplitCase{"\"q\"=1", "\"q\"", "1"},
+                                           SplitCase{"\"a\"", "\"a\"", ""},
                                            SplitCase{"k=\"open", "k", "open"},
+                                           SplitCase{"k=\"", "k", ""},
                                            SplitCase{"a\"b=c", "a\"b", "c"},
                                            SplitCase{"k = v", "k ", " v"}));
 
 TEST(SplitIdentLine, LineWithoutIdentIsRefused)
 {
-    for (const char* line : {"", "=", "=value", "==", "\"\"=x", "\""}) {
+    for (const char* line : {"", "=", "=value", "==", "  =x", ";k=v", "#k=v", " [k]=v", "k=a\nb"}) {
         try {
             SplitIdentLine(line);
             ADD_FAILURE() << "accepted: " << line;
@@ -129,9 +130,10 @@ TEST_F(ViewerTest, NothingToShow)
 
 TEST_F(ViewerTest, EditRoutinesChangeOnlyTheirLines)
 {
-    const auto file = Write("e.ini", "; keep\r\n[Main]\r\nName = old\r\nk=a=b\r\n\r\n[Other]\r\nx=1\r\n");
+    const auto file = Write("e.ini", "; keep\r\n[Main]\r\nName = old\r\nk=a=b\r\n\"q\"=1\r\n\r\n[Other]\r\nx=1\r\n");
     WriteIdentLine(file, "main", "Name=new=er");
     DeleteIdentLine(file, "MAIN", "k=a=b");
+    DeleteIdentLine(file, "Main", "\"q\"=1");
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "; keep\r\n[Main]\r\nName = new=er\r\n\r\n[Other]\r\nx=1\r\n");

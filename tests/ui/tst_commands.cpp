@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b", "k=a=c"));
     }
 
+    void unchangedLineIsNotWrittenBack()
+    {
+        // A value longer than a read returns shows cut; OK on the unchanged
+        // line must not cut the file.
+        const QByteArray longFile = "[General]\nlong=" + QByteArray(3000, 'x') + "\n";
+        WriteAll(ini_, longFile);
+        ViewIni();
+        ClickRow(window_->slbIni, 1);
+        const std::string shown = window_->Selection().IniIdentLine;
+        QCOMPARE(shown.size(), size_t(5 + 2047));
+        prompts_.Inputs.push_back(shown);
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), longFile);
+    }
+
     void insertSectionAndIdent()
     {
         ViewIni();
@@ -332,6 +347,26 @@ private slots:
         Press(window_->sbAddFileToFNewSection);
         QCOMPARE(list.Count(), 4);
         QCOMPARE(ReadAll(favorites_), before);
+    }
+
+    void sectionWithoutCaptionNeedsAClick()
+    {
+        // COUNT promises a section the file does not hold: it loads without a caption.
+        const QString favorites = Path("empty.INI");
+        WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n");
+        TfmMain window(favorites.toStdString());
+        window.resize(800, 500);
+        window.show();
+        QCOMPARE(window.slbFavorites->Sections().Section(0).Caption, std::string());
+        prompts_.Confirms = {true, true};
+        Press(window.sbRemoveFSection);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(window.slbFavorites->Sections().Count(), 1);
+        ClickRow(window.slbFavorites, 0);
+        Press(window.sbRemoveFSection);
+        QCOMPARE(prompts_.Log.back(), std::string("Confirm: Delete section  ?"));
+        QCOMPARE(window.slbFavorites->Sections().Count(), 0);
+        QVERIFY(window.close());
     }
 
     void favoritesCommandsBeforeAnyClick()
