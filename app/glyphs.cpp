@@ -111,10 +111,12 @@ QPixmap Draw(TGlyph glyph)
         Pencil(p);
         break;
     case TGlyph::AddFile:
+    case TGlyph::InsertIdent:
         Page(p);
         Plus(p, 11, 11);
         break;
     case TGlyph::AddFileNewSection:
+    case TGlyph::InsertSection:
         Folder(p);
         Plus(p, 11, 11);
         break;
@@ -151,15 +153,6 @@ QPixmap Draw(TGlyph glyph)
         p.setPen(Qt::black);
         p.setBrush(Qt::white);
         p.drawRect(3, 3, 9, 9);
-        break;
-    case TGlyph::InsertSection:
-        Folder(p);
-        Plus(p, 11, 11);
-        p.setPen(QColor(140, 100, 20));
-        break;
-    case TGlyph::InsertIdent:
-        Page(p);
-        Plus(p, 11, 11);
         break;
     }
     return pixmap;

@@ -10,7 +10,6 @@
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
 #include "favorites/favoritesfile.h"
-#include "inifile/errors.h"
 #include "inifile/identedit.h"
 #include "inifile/viewer.h"
 
@@ -429,11 +428,6 @@ void TfmMain::sbViewFFileClick()
     ViewIniFile(Ini(), viewedFile_);
 }
 
-void TfmMain::ShowIniFile(const std::string& fileName)
-{
-    ::ShowIniFile(Ini(), fileName);
-}
-
 // ---------------------------------------------------------------- favorites commands
 
 void TfmMain::sbRemoveFSectionClick()
@@ -515,14 +509,12 @@ void TfmMain::FilenameEdit1BeforeDialog(QString&, bool&)
 
 bool TfmMain::WriteIniIdent(const std::string& section, const std::string& line)
 {
-    StrPharser.SetSourceString(line);
     WriteIdentLine(CurrentIniFile(), section, line);
     return true;
 }
 
 void TfmMain::DeleteIniIdent(const std::string& section, const std::string& line)
 {
-    StrPharser.SetSourceString(line);
     DeleteIdentLine(CurrentIniFile(), section, line);
 }
 

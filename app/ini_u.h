@@ -44,6 +44,8 @@ public:
     TSpeedItem* sbInsertIIdent;
     TSpeedItem* sbRemoveIIdent;
     TSpeedItem* sbEditIIdent;
+    // The window's splitter, separator "=". The edit routines split ident
+    // lines at their first "=" (SplitIdentLine), which keeps values holding "=".
     TStrPharser StrPharser;
     QFrame* Panel4;
     TSpeedBar* SpeedBar3;
@@ -93,7 +95,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowIniFile(const std::string& fileName);
     bool WriteIniIdent(const std::string& section, const std::string& line);
     void DeleteIniIdent(const std::string& section, const std::string& line);
     void SaveFavorites();
