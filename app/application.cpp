@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "app/core/selection.h"
-#include "app/prompts.h"
+#include "base/errors.h"
+#include "dialogs/prompts.h"
 
 #include <stdexcept>
 

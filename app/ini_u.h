@@ -6,6 +6,8 @@
 #include "inifile/strpharser.h"
 
 #include <QMainWindow>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 class QFrame;
@@ -18,6 +20,9 @@ class TSectionListModel;
 class TSpeedBar;
 class TSpeedItem;
 class TfmNewSection;
+class TFavoritesCommands;
+class TIniCommands;
+enum class TGlyph;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -59,7 +64,7 @@ public:
     TSpeedItem* sbAddFileToFNewSection;
 
     // The eight selection values.
-    const TSelectionState& Selection() const { return sel_; }
+    const TSelectionState& Selection() const { return sel_.Values; }
     // Text of a status bar panel, 0 to 3.
     QString StatusPanelText(int panel) const;
     const std::string& FavoritesFile() const { return favoritesFile_; }
@@ -95,30 +100,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool WriteIniIdent(const std::string& section, const std::string& line);
-    void DeleteIniIdent(const std::string& section, const std::string& line);
-    void SaveFavorites();
+    // One tool bar button: the member that holds it, its object name, its left
+    // edge, glyph, hint, caption and handler.
+    struct TBarItem {
+        TSpeedItem* TfmMain::*Member;
+        const char* Name;
+        int Left;
+        TGlyph Glyph;
+        const char* Hint;
+        const char* Caption;
+        void (TfmMain::*Handler)();
+    };
+    void AddBarItems(TSpeedBar* bar, std::initializer_list<TBarItem> items);
+    QFrame* BuildFavoritesPane();
+    QFrame* BuildIniPane();
+    void BuildStatusBar();
+    void ApplyListSettings();
+    void ConnectLists();
     TSectionListModel& Favorites();
     TSectionListModel& Ini();
-    void BuildLayout();
-    void ApplyListSettings();
-    void ConnectHandlers();
 
     std::string favoritesFile_;
-    TSelectionState sel_;
+    TSelection sel_;
     // Path that the last "View Selected File" read; empty before the first view.
     std::string viewedFile_;
     bool viewed_ = false;
-    // Whether the user has clicked a section or a sub item in each list yet:
-    // before that the stored positions name nothing.
-    bool favSectionClicked_ = false;
-    bool favSubItemClicked_ = false;
-    bool iniSectionClicked_ = false;
-    bool iniSubItemClicked_ = false;
-    bool FavSectionSelected();
-    bool FavSubItemSelected();
-    bool IniSectionSelected();
-    bool IniSubItemSelected();
+    std::unique_ptr<TFavoritesCommands> favoritesCommands_;
+    std::unique_ptr<TIniCommands> iniCommands_;
     QLabel* statusPanels_[4] = {};
 };
 

@@ -1,7 +1,7 @@
 #include "bench/bench.h"
-#include "inifile/viewer.h"
+#include "inipane/viewer.h"
 
-#include "inifile/errors.h"
+#include "base/errors.h"
 #include "inifile/inifile.h"
 
 #include <chrono>

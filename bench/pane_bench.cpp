@@ -3,7 +3,7 @@
 // each step with its paint; a QTreeWidget with the same content (word wrap on,
 // rows of their own heights) does the same for comparison.
 #include "bench/bench.h"
-#include "inifile/viewer.h"
+#include "inipane/viewer.h"
 #include "controls/sectionlistbox.h"
 #include "inifile/inifile.h"
 

@@ -17,11 +17,11 @@ namespace {
 // typing, pasting, dropping, input methods, undo.
 class UpperCaseValidator : public QValidator {
 public:
-    explicit UpperCaseValidator(TEditN* edit) : QValidator(edit), m_edit(edit) {}
+    explicit UpperCaseValidator(TEditN* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& pos) const override
     {
-        if (m_edit->CharCase() == ecUpperCase) {
+        if (edit_->CharCase() == ecUpperCase) {
             const QString upper = TEditN::ToUpper(input);
             if (upper != input) {
                 pos = int(TEditN::ToUpper(input.left(pos)).size());
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    TEditN* m_edit;
+    TEditN* edit_;
 };
 
 bool IsEnterKey(const QKeyEvent* event)
@@ -58,20 +58,20 @@ QString TEditN::ToUpper(const QString& text)
 
 void TEditN::SetCharCase(TEditCharCase mode)
 {
-    m_charCase = mode;
+    charCase_ = mode;
     if (mode == ecUpperCase && ToUpper(text()) != text())
         SetText(text());
 }
 
 void TEditN::SetText(const QString& text)
 {
-    const QString shown = m_charCase == ecUpperCase ? ToUpper(text) : text;
+    const QString shown = charCase_ == ecUpperCase ? ToUpper(text) : text;
     setText(shown);
     setCursorPosition(0);
     // Set while the field holds its window's focus (the dialog hidden between
     // two uses): the new text is what the user starts from when it reopens.
     if (window()->focusWidget() == this)
-        m_enteredText = shown;
+        enteredText_ = shown;
 }
 
 void TEditN::focusInEvent(QFocusEvent* event)
@@ -93,7 +93,7 @@ void TEditN::focusInEvent(QFocusEvent* event)
     // context menu closing is no focus change for a field that already
     // looked focused.
     const bool comingBack = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-    if (!(comingBack && m_looksFocused))
+    if (!(comingBack && looksFocused_))
         Entered(reason);
 }
 
@@ -109,34 +109,34 @@ void TEditN::OnFocusChanged(QWidget* /*old*/, QWidget* now)
 {
     // The focus went elsewhere in our window while the window was inactive
     // (a dialog reopened with the focus on another control).
-    if (m_looksFocused && now && now != this && now->window() == window())
+    if (looksFocused_ && now && now != this && now->window() == window())
         Left();
 }
 
 void TEditN::Entered(Qt::FocusReason reason)
 {
-    m_hadFocus = true;
-    m_looksFocused = true;
-    m_enteredText = text();
+    hadFocus_ = true;
+    looksFocused_ = true;
+    enteredText_ = text();
     ApplyColors();
-    if (m_autoSelect && reason != Qt::MouseFocusReason)
+    if (autoSelect_ && reason != Qt::MouseFocusReason)
         selectAll();
 }
 
 void TEditN::Left()
 {
-    m_looksFocused = false;
+    looksFocused_ = false;
     ApplyColors();
 }
 
 void TEditN::ApplyColors()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, m_looksFocused ? ColorOnFocus : ColorNotFocused);
+    pal.setColor(QPalette::Base, looksFocused_ ? ColorOnFocus : ColorNotFocused);
     QColor textColor = FontColorOnNotFocus;
-    if (m_looksFocused)
+    if (looksFocused_)
         textColor = FontColorOnFocus;
-    else if (!m_hadFocus)
+    else if (!hadFocus_)
         textColor = window()->palette().color(QPalette::WindowText);
     pal.setColor(QPalette::Active, QPalette::Text, textColor);
     pal.setColor(QPalette::Inactive, QPalette::Text, textColor);
@@ -174,7 +174,7 @@ void TEditN::keyPressEvent(QKeyEvent* event)
     // (undoable like any edit).
     if (event->key() == Qt::Key_Escape && mods == Qt::ShiftModifier) {
         selectAll();
-        insert(m_enteredText);
+        insert(enteredText_);
         selectAll();
         event->accept();
         return;
@@ -182,7 +182,7 @@ void TEditN::keyPressEvent(QKeyEvent* event)
 
     // Typed letters go in upper case as they are (one undo step per key);
     // the validator would otherwise convert the whole text afterwards.
-    if (m_charCase == ecUpperCase && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    if (charCase_ == ecUpperCase && !event->text().isEmpty() && event->text().at(0).isPrint()) {
         const QString upper = ToUpper(event->text());
         if (upper != event->text()) {
             QKeyEvent converted(event->type(), event->key(), event->modifiers(),

@@ -16,7 +16,7 @@ class TEditN : public QLineEdit {
 public:
     explicit TEditN(QWidget* parent = nullptr);
 
-    TEditCharCase CharCase() const { return m_charCase; }
+    TEditCharCase CharCase() const { return charCase_; }
     // Switching to ecUpperCase converts the text already there; switching
     // back to ecNormal leaves it as it is.
     void SetCharCase(TEditCharCase mode);
@@ -27,11 +27,11 @@ public:
     void SetText(const QString& text);
 
     // Selects the whole text when the field is entered by keyboard.
-    bool AutoSelect() const { return m_autoSelect; }
-    void SetAutoSelect(bool on) { m_autoSelect = on; }
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
 
     // True while the field shows its focused look (white, navy text).
-    bool LooksFocused() const { return m_looksFocused; }
+    bool LooksFocused() const { return looksFocused_; }
 
     // The colours; the defaults are those of the section editor dialog.
     static inline const QColor ColorNotFocused{0xC0, 0xC0, 0xC0};  // silver
@@ -55,9 +55,9 @@ private:
     bool DefaultButtonTakesEnter() const;
     void OnFocusChanged(QWidget* old, QWidget* now);
 
-    TEditCharCase m_charCase = ecNormal;
-    bool m_autoSelect = true;
-    bool m_hadFocus = false;
-    bool m_looksFocused = false;
-    QString m_enteredText;
+    TEditCharCase charCase_ = ecNormal;
+    bool autoSelect_ = true;
+    bool hadFocus_ = false;
+    bool looksFocused_ = false;
+    QString enteredText_;
 };

@@ -71,7 +71,7 @@ QIcon TBitBtn::Glyph(TBitBtnKind kind)
 }
 
 TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent)
-    : QPushButton(parent), m_kind(kind)
+    : QPushButton(parent), kind_(kind)
 {
     setAutoDefault(true);  // the default frame follows the focus between buttons
     setIconSize(QSize(GlyphSize, GlyphSize));
@@ -79,17 +79,17 @@ TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent)
     if (kind == bkOK) {
         setText(QStringLiteral("OK"));
         setDefault(true);
-        m_modalResult = mrOk;
+        modalResult_ = mrOk;
     } else if (kind == bkCancel) {
         setText(QStringLiteral("Cancel"));
-        m_cancel = true;
-        m_modalResult = mrCancel;
+        cancel_ = true;
+        modalResult_ = mrCancel;
     }
     connect(this, &QPushButton::clicked, this, [this] {
-        if (m_modalResult == mrNone)
+        if (modalResult_ == mrNone)
             return;
         if (auto* dialog = qobject_cast<QDialog*>(window()))
-            dialog->done(m_modalResult);
+            dialog->done(modalResult_);
     });
 }
 

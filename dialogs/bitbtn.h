@@ -14,12 +14,12 @@ public:
 
     explicit TBitBtn(TBitBtnKind kind, QWidget* parent = nullptr);
 
-    TBitBtnKind Kind() const { return m_kind; }
+    TBitBtnKind Kind() const { return kind_; }
     // What a click sets as the modal result of the dialog holding the button
     // (mrNone: the click does not close it).
-    int ModalResult() const { return m_modalResult; }
+    int ModalResult() const { return modalResult_; }
     // The button that Escape stands for.
-    bool Cancel() const { return m_cancel; }
+    bool Cancel() const { return cancel_; }
 
     // The glyph of a kind: the desktop's icon when its theme has one, else a
     // drawn check mark or cross; the disabled form is a grey outline.
@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TBitBtnKind m_kind;
-    int m_modalResult = mrNone;
-    bool m_cancel = false;
+    TBitBtnKind kind_;
+    int modalResult_ = mrNone;
+    bool cancel_ = false;
 };

@@ -70,18 +70,18 @@ TfmNewSection::TfmNewSection(QWidget* parent)
 
 int TfmNewSection::ShowModal()
 {
-    if (!m_placed) {
+    if (!placed_) {
         move(CentredOnScreen());
-        m_placed = true;
+        placed_ = true;
     } else {
-        move(m_lastPos);
+        move(lastPos_);
     }
 
     // The control that had the focus when the dialog closed gets it back;
     // the first time, or when that control is disabled now, the first
     // enabled control does. The fields tell an entry from a return by their
     // own look (see TEditN).
-    QWidget* target = m_lastFocus ? m_lastFocus.data() : focusWidget();
+    QWidget* target = lastFocus_ ? lastFocus_.data() : focusWidget();
     if (!target || !target->isEnabled() || !isAncestorOf(target))
         target = FirstEnabledControl();
     if (target)
@@ -92,8 +92,8 @@ int TfmNewSection::ShowModal()
 
 void TfmNewSection::done(int result)
 {
-    m_lastFocus = focusWidget();
-    m_lastPos = pos();
+    lastFocus_ = focusWidget();
+    lastPos_ = pos();
     QDialog::done(result);
 }
 
@@ -131,4 +131,14 @@ QPoint TfmNewSection::CentredOnScreen()
     const QSize size = this->size().grownBy(frame);
     return QPoint(area.x() + std::max(0, (area.width() - size.width()) / 2),
                   area.y() + std::max(0, (area.height() - size.height()) / 2));
+}
+
+void TfmNewSection::Prepare(const QString& title, const QString& sectionName, bool nameEnabled,
+                            const QString& subItem, std::optional<TEditCharCase> subItemCase)
+{
+    setWindowTitle(title);
+    edSectionName->SetText(sectionName);
+    edSectionName->setEnabled(nameEnabled);
+    if (subItemCase) edSubitemString->SetCharCase(*subItemCase);
+    edSubitemString->SetText(subItem);
 }

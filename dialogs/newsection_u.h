@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
+
 #include "controls/editn.h"
 #include "dialogs/bitbtn.h"
 
@@ -26,6 +28,13 @@ public:
     TBitBtn* BitBtn1;
     TBitBtn* BitBtn2;
 
+    // Sets the dialog up for one command, in this order: the title, the
+    // section name and whether it may be changed, the sub item field's letter
+    // case (only when given: otherwise it stays as the last user left it),
+    // the sub item text.
+    void Prepare(const QString& title, const QString& sectionName, bool nameEnabled, const QString& subItem,
+                 std::optional<TEditCharCase> subItemCase = std::nullopt);
+
     // Shows the dialog modally and returns mrOk (1) or mrCancel (2); closing
     // it any other way gives mrCancel.
     int ShowModal();
@@ -37,7 +46,7 @@ private:
     QPoint CentredOnScreen();
     QWidget* FirstEnabledControl() const;
 
-    bool m_placed = false;
-    QPoint m_lastPos;
-    QPointer<QWidget> m_lastFocus;
+    bool placed_ = false;
+    QPoint lastPos_;
+    QPointer<QWidget> lastFocus_;
 };

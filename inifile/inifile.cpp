@@ -1,6 +1,6 @@
 #include "inifile/inifile.h"
 
-#include "inifile/errors.h"
+#include "base/errors.h"
 #include "inifile/inidocument.h"
 #include "inifile/profile.h"
 

@@ -16,9 +16,24 @@ bool SubItemStillReads(const TSectionListModel& list, std::int32_t sectionIndex,
     return static_cast<std::size_t>(subIndex) < items.size() && list.SubItemTextAt(sectionIndex, subIndex) == text;
 }
 
-std::string ErrorBoxText(const std::string& message)
+bool TSelection::FavSectionSelected(const TSectionListModel& favorites) const
 {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-        return message + ".";
-    return message;
+    return FavSectionClicked && SectionStillNamed(favorites, Values.FavSectionIndex, Values.FavSectionName);
+}
+
+bool TSelection::FavSubItemSelected(const TSectionListModel& favorites) const
+{
+    return FavSectionSelected(favorites) && FavSubItemClicked &&
+           SubItemStillReads(favorites, Values.FavSectionIndex, Values.FavSubItemIndex, Values.FavFileName);
+}
+
+bool TSelection::IniSectionSelected(const TSectionListModel& ini) const
+{
+    return IniSectionClicked && SectionStillNamed(ini, Values.IniSectionIndex, Values.IniSectionName);
+}
+
+bool TSelection::IniSubItemSelected(const TSectionListModel& ini) const
+{
+    return IniSectionSelected(ini) && IniSubItemClicked &&
+           SubItemStillReads(ini, Values.IniSectionIndex, Values.IniSubItemIndex, Values.IniIdentLine);
 }

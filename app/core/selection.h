@@ -17,13 +17,26 @@ struct TSelectionState {
     std::string IniIdentLine;
 };
 
+// The eight values and whether each list has been clicked yet: before the
+// first click the stored positions name nothing.
+struct TSelection {
+    TSelectionState Values;
+    bool FavSectionClicked = false;
+    bool FavSubItemClicked = false;
+    bool IniSectionClicked = false;
+    bool IniSubItemClicked = false;
+
+    // A command acts only on the entry its prompt names: the stored position
+    // must have been clicked and must still hold the stored text.
+    bool FavSectionSelected(const TSectionListModel& favorites) const;
+    bool FavSubItemSelected(const TSectionListModel& favorites) const;
+    bool IniSectionSelected(const TSectionListModel& ini) const;
+    bool IniSubItemSelected(const TSectionListModel& ini) const;
+};
+
 // True when section `sectionIndex` of the list exists and has the caption `name`.
 bool SectionStillNamed(const TSectionListModel& list, std::int32_t sectionIndex, const std::string& name);
 // True when sub item `subIndex` of section `sectionIndex` exists and reads `text`
 // (as SubItemTextAt gives it).
 bool SubItemStillReads(const TSectionListModel& list, std::int32_t sectionIndex, std::int32_t subIndex,
                        const std::string& text);
-
-// The text the application's error box shows for an error message: the message
-// with "." appended when it is not empty and its last character sorts after ".".
-std::string ErrorBoxText(const std::string& message);

@@ -1,33 +1,12 @@
 #include "controls/core/sectionlist.h"
 
 #include "controls/core/rtfreader.h"
-#include "inifile/errors.h"
-#include "inifile/inifile.h"
+#include "base/errors.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-namespace {
-
-// A count read from a file above this is not a list but damage: it is refused
-// instead of filling memory with millions of empty entries.
-constexpr std::int32_t kMaxLoadCount = 1000000;
-
-std::string IniPath(const std::string& fileName)
-{
-    // A bare name is taken in the current directory.
-    if (fileName.find('/') == std::string::npos) return "./" + fileName;
-    return fileName;
-}
-
-std::int32_t CheckedLoadCount(std::int32_t count)
-{
-    if (count > kMaxLoadCount) RaiseListIndexError(count);
-    return count;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Sections
@@ -320,45 +299,12 @@ void TSectionListModel::StoreLineCount(int index, int subIndex, int lines) const
 // ---------------------------------------------------------------------------
 // INI file
 
-void TSectionListModel::LoadSectionsFromIni(const std::string& fileName)
+void TSectionListModel::Assign(std::vector<TListSection> sections)
 {
     TSectionUpdateGuard update(*this);
-    // Read into a list of our own first: a damaged count then leaves the
-    // list as it was. Reading cannot fail otherwise.
-    std::vector<TListSection> loaded;
-    {
-        TIniFile ini(IniPath(fileName));
-        ini.BeginSeries();
-        const std::int32_t count = CheckedLoadCount(ini.ReadInteger("SECTIONS", "COUNT", 0));
-        for (std::int32_t n = 1; n <= count; ++n) {
-            const std::string name = "SECTION" + std::to_string(n);
-            TListSection section;
-            section.Caption = ini.ReadString(name, "CAPTION", "");
-            const std::int32_t subCount = CheckedLoadCount(ini.ReadInteger(name, "SUBITEMCOUNT", 0));
-            for (std::int32_t m = 1; m <= subCount; ++m)
-                section.SubItems.push_back(ini.ReadString(name, "SUBITEM" + std::to_string(m), ""));
-            loaded.push_back(std::move(section));
-        }
-    }
     Clear();
-    sections_ = std::move(loaded);
+    sections_ = std::move(sections);
     lineCache_.assign(sections_.size(), LineCache());
     offsetsValid_ = false;
     Changed();
-}
-
-void TSectionListModel::SaveSectionsToIni(const std::string& fileName)
-{
-    TIniFile ini(IniPath(fileName));
-    ini.BeginSeries();
-    ini.WriteInteger("SECTIONS", "COUNT", Count());
-    for (int n = 1; n <= Count(); ++n) {
-        const TListSection& section = sections_[static_cast<std::size_t>(n) - 1];
-        const std::string name = "SECTION" + std::to_string(n);
-        ini.WriteString(name, "CAPTION", section.Caption);
-        ini.WriteInteger(name, "SUBITEMCOUNT", static_cast<std::int32_t>(section.SubItems.size()));
-        for (std::size_t m = 0; m < section.SubItems.size(); ++m)
-            ini.WriteString(name, "SUBITEM" + std::to_string(m + 1), section.SubItems[m]);
-    }
-    ini.UpdateFile();
 }

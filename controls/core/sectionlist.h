@@ -79,11 +79,9 @@ public:
     void ExpandAllSections();
     void ContractAllSections();
 
-    // Sections and sub items stored in an INI file (SECTIONS/COUNT,
-    // SECTIONn/CAPTION, SUBITEMCOUNT, SUBITEMm). A name without a slash is
-    // taken in the current directory ("./" is put in front of it).
-    void LoadSectionsFromIni(const std::string& fileName);
-    void SaveSectionsToIni(const std::string& fileName);
+    // Replaces every section at once (one change for the observer); the
+    // selection is dropped.
+    void Assign(std::vector<TListSection> sections);
 
     // Wrapped line counts of sub items, kept here for the widget that draws the
     // list so that they follow the sub items through every change. 0 means

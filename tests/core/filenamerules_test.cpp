@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/core/filenamerules.h"
+#include "dialogs/core/filenamerules.h"
+#include "tests/kit/testkit.h"
 
 using namespace filenamerules;
 namespace fs = std::filesystem;
@@ -15,15 +16,13 @@ class ChooserFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(::testing::TempDir()) / "quorvel_chooser";
-        fs::remove_all(dir);
         fs::create_directories(dir / "sub dir");
         for (const char* name : {"a b.ini", "plain.ini", "a[1].ini"})
             std::ofstream(dir / name) << "[S]\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string P(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
+    std::string P(const std::string& name) const { return scratch_ / name; }
+    qvtest::TempDir scratch_;
+    fs::path dir = scratch_.path();
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "app/core/selection.h"
 #include "controls/core/sectionlist.h"
 #include "favorites/favoritesfile.h"
-#include "inifile/errors.h"
-#include "inifile/identedit.h"
-#include "inifile/viewer.h"
+#include "base/errors.h"
+#include "inipane/identedit.h"
+#include "inipane/viewer.h"
+#include "tests/kit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,12 @@ TEST(FavoritesFile, ExtensionReplacedOrAppended)
 
 class ViewerTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("quorvel-viewer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    void SetUp() override { std::filesystem::create_directories(dir_); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    qvtest::TempDir dir_;
 
     std::string Write(const std::string& name, const std::string& content)
     {
-        const auto path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << content;
+        const auto path = dir_ / name;
+        qvtest::WriteFile(path, content);
         return path;
     }
 
@@ -122,7 +120,7 @@ TEST_F(ViewerTest, NothingToShow)
 {
     TSectionListModel pane;
     pane.Add("OLD");
-    for (const std::string& file : {(dir_ / "missing.ini").string(), dir_.string(), std::string()}) {
+    for (const std::string& file : {dir_ / "missing.ini", dir_.path(), std::string()}) {
         ViewIniFile(pane, file);
         EXPECT_EQ(pane.Count(), 0) << file;
     }

@@ -2,9 +2,9 @@
 // files that are not regular files, failed series.
 #include <gtest/gtest.h>
 
-#include "inifile/errors.h"
+#include "base/errors.h"
 #include "inifile/inifile.h"
-#include "tests/core/inifile_testutil.h"
+#include "tests/kit/testkit.h"
 
 #include <csignal>
 #include <string>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "inifile/inifile.h"
-#include "tests/core/inifile_testutil.h"
+#include "tests/kit/testkit.h"
 
 #include <optional>
 #include <string>

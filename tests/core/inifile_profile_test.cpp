@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "inifile/profile.h"
-#include "tests/core/inifile_testutil.h"
+#include "tests/kit/testkit.h"
 
 #include <string>
 #include <vector>

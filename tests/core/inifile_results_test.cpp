@@ -1,9 +1,9 @@
 // TIniFile: what the operations give and do, and how they fail.
 #include <gtest/gtest.h>
 
-#include "inifile/errors.h"
+#include "base/errors.h"
 #include "inifile/inifile.h"
-#include "tests/core/inifile_testutil.h"
+#include "tests/kit/testkit.h"
 
 #include <climits>
 #include <string>

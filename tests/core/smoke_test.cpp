@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "inifile/errors.h"
+#include "base/errors.h"
 
 TEST(Errors, ListIndexMessage)
 {

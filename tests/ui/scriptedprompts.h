@@ -1,6 +1,6 @@
 #pragma once
 // Prompts whose answers a test scripts in advance; every question is logged.
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "dialogs/newsection_u.h"
 
 #include <deque>

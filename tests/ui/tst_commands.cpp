@@ -3,7 +3,7 @@
 #include "app/ini_u.h"
 #include "controls/core/sectionlist.h"
 #include "controls/editn.h"
-#include "controls/filenameedit.h"
+#include "dialogs/filenameedit.h"
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"

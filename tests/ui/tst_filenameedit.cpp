@@ -15,8 +15,8 @@
 
 #include <functional>
 
-#include "controls/filenameedit.h"
-#include "inifile/errors.h"
+#include "dialogs/filenameedit.h"
+#include "base/errors.h"
 
 namespace {
 
@@ -156,27 +156,27 @@ private slots:
     void bracketsThroughDialogAccepted();
 
 private:
-    QTemporaryDir m_dir;
-    QString P(const QString& name) const { return m_dir.filePath(name); }
-    QString m_startDir;
+    QTemporaryDir dir_;
+    QString P(const QString& name) const { return dir_.filePath(name); }
+    QString startDir_;
 };
 
 void TstFilenameEdit::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
     for (const char* name : {"settings.ini", "Mixed.Ini", "UPPER.INI", "notes.txt", "with blank.ini", "a[1].ini"}) {
         QFile f(P(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[S]\nk=v\n");
     }
-    QVERIFY(QDir(m_dir.path()).mkdir("sub dir"));
-    QVERIFY(QDir(m_dir.path()).mkdir("plain"));
-    m_startDir = QDir::currentPath();
+    QVERIFY(QDir(dir_.path()).mkdir("sub dir"));
+    QVERIFY(QDir(dir_.path()).mkdir("plain"));
+    startDir_ = QDir::currentPath();
 }
 
 void TstFilenameEdit::cleanup()
 {
-    QDir::setCurrent(m_startDir);
+    QDir::setCurrent(startDir_);
 }
 
 void TstFilenameEdit::fieldAndButton()
@@ -369,13 +369,13 @@ void TstFilenameEdit::firstClickChooseAndReopen()
     QCOMPARE(seen, QStringList({"", "true"}));
     QCOMPARE(p.chooser->Text(), "\"" + P("with blank.ini") + "\"");
     QCOMPARE(p.chooser->FileName(), P("with blank.ini"));
-    QCOMPARE(p.chooser->InitialDir(), m_dir.path());
+    QCOMPARE(p.chooser->InitialDir(), dir_.path());
     QTRY_VERIFY(p.chooser->Edit()->hasFocus());
 
     // The next click opens in that file's folder with the file in the box.
     seen.clear();
     QVERIFY(ClickAndRun(p.chooser, [&](QFileDialog* d) {
-        QCOMPARE(d->directory().absolutePath(), m_dir.path());
+        QCOMPARE(d->directory().absolutePath(), dir_.path());
         QCOMPARE(NameBox(d)->text(), QString("with blank.ini"));
         d->reject();
     }));
@@ -404,7 +404,7 @@ void TstFilenameEdit::cancelKeepsTextAndFocuses()
 void TstFilenameEdit::typedNameGetsDefaultExtension()
 {
     TFilenameEdit chooser;
-    chooser.SetInitialDir(m_dir.path());
+    chooser.SetInitialDir(dir_.path());
     QVERIFY(ClickAndRun(&chooser, [](QFileDialog* d) { TypeNameAndOpen(d, "brandnew"); }));
     QCOMPARE(chooser.FileName(), P("brandnew.INI"));
     QVERIFY(!QFileInfo::exists(P("brandnew.INI")));  // a missing file is accepted, not made
@@ -415,7 +415,7 @@ void TstFilenameEdit::typedNameGetsDefaultExtension()
 void TstFilenameEdit::filterRememberedOnConfirmOnly()
 {
     TFilenameEdit chooser;
-    chooser.SetInitialDir(m_dir.path());
+    chooser.SetInitialDir(dir_.path());
     const QStringList filters = TFilenameEdit::NameFilters();
     QVERIFY(ClickAndRun(&chooser, [&](QFileDialog* d) {
         d->selectNameFilter(filters.at(1));
@@ -445,7 +445,7 @@ void TstFilenameEdit::iniFilterMatchesEveryCase()
         QVERIFY2(!strict.match(name).hasMatch(), name);
 
     TFilenameEdit chooser;
-    chooser.SetInitialDir(m_dir.path());
+    chooser.SetInitialDir(dir_.path());
     QVERIFY(ClickAndRun(&chooser, [&](QFileDialog* d) {
         const QStringList ini = {"Mixed.Ini", "UPPER.INI", "a[1].ini", "plain", "settings.ini", "sub dir",
                                  "with blank.ini"};
@@ -459,13 +459,13 @@ void TstFilenameEdit::iniFilterMatchesEveryCase()
 void TstFilenameEdit::bracketsThroughDialogAccepted()
 {
     TFilenameEdit chooser;
-    chooser.SetInitialDir(m_dir.path());
+    chooser.SetInitialDir(dir_.path());
     QVERIFY(ClickAndRun(&chooser, [](QFileDialog* d) { TypeNameAndOpen(d, "a[1].ini"); }));
     QCOMPARE(chooser.Text(), P("a[1].ini"));
     QCOMPARE(chooser.FileName(), P("a[1].ini"));
     // That name fails the check, so the dialog keeps its own last file name.
     QVERIFY(ClickAndRun(&chooser, [&](QFileDialog* d) {
-        QCOMPARE(d->directory().absolutePath(), m_dir.path());
+        QCOMPARE(d->directory().absolutePath(), dir_.path());
         QCOMPARE(NameBox(d)->text(), QString("a[1].ini"));
         d->reject();
     }));

@@ -1,5 +1,5 @@
 // The standard prompts, answered with keys as a user would.
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 
 #include <QInputDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "inifile/viewer.h"
+#include "inipane/viewer.h"
 
 #include "controls/core/sectionlist.h"
 #include "inifile/inifile.h"

@@ -1,5 +1,6 @@
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 
+#include "base/qtext.h"
 #include "dialogs/newsection_u.h"
 
 #include <QApplication>
@@ -11,15 +12,10 @@
 
 namespace {
 
-QString Local(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Message texts use CRLF between lines; a label wants plain line feeds.
 QString MessageText(const std::string& text)
 {
-    QString result = Local(text);
+    QString result = FromBytes(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return result;
 }
@@ -52,9 +48,9 @@ bool TQtPrompts::InputQuery(const std::string& caption, const std::string& promp
 {
     QInputDialog dialog(DialogParent());
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(Local(caption));
-    dialog.setLabelText(Local(prompt));
-    const QString preset = Local(value);
+    dialog.setWindowTitle(FromBytes(caption));
+    dialog.setLabelText(FromBytes(prompt));
+    const QString preset = FromBytes(value);
     if (auto* edit = dialog.findChild<QLineEdit*>()) {
         // At most 255 typed characters; a longer preset text stays whole.
         edit->setMaxLength(std::max<int>(255, static_cast<int>(preset.size())));
@@ -67,7 +63,7 @@ bool TQtPrompts::InputQuery(const std::string& caption, const std::string& promp
     // Text the user left as it was keeps its bytes, also where they are not
     // valid in the local encoding.
     if (dialog.textValue() != preset)
-        value = dialog.textValue().toLocal8Bit().toStdString();
+        value = ToBytes(dialog.textValue());
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "controls/filenameedit.h"
+#include "dialogs/filenameedit.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -13,23 +13,14 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "controls/core/filenamerules.h"
-#include "inifile/errors.h"
+#include "dialogs/core/filenamerules.h"
+#include "base/errors.h"
+#include "base/qtext.h"
 
 namespace {
 
 constexpr int ButtonWidth = 21;
 constexpr int TextGap = 2;
-
-std::string Bytes(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-QString FromBytes(const std::string& bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
-}
 
 // The field: read-only, no auto select, the button kept at its right end.
 class FilenameField : public QLineEdit {
@@ -112,37 +103,37 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     : QWidget(parent)
 {
     auto* field = new FilenameField(this);
-    m_edit = field;
-    m_edit->setObjectName(QStringLiteral("FilenameField"));
-    m_edit->setReadOnly(true);
-    m_edit->setAcceptDrops(false);
-    m_edit->setTextMargins(0, 0, ButtonWidth + TextGap, 0);
-    QPalette pal = m_edit->palette();
+    edit_ = field;
+    edit_->setObjectName(QStringLiteral("FilenameField"));
+    edit_->setReadOnly(true);
+    edit_->setAcceptDrops(false);
+    edit_->setTextMargins(0, 0, ButtonWidth + TextGap, 0);
+    QPalette pal = edit_->palette();
     pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));  // silver
-    m_edit->setPalette(pal);
+    edit_->setPalette(pal);
 
-    m_button = new QToolButton(m_edit);
-    m_button->setObjectName(QStringLiteral("FilenameButton"));
-    m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setCursor(Qt::ArrowCursor);
-    m_button->setIcon(FolderGlyph());
-    m_button->setIconSize(QSize(14, 12));
-    m_button->setAcceptDrops(false);
-    field->button = m_button;
-    connect(m_button, &QToolButton::clicked, this, &TFilenameEdit::ButtonClick);
+    button_ = new QToolButton(edit_);
+    button_->setObjectName(QStringLiteral("FilenameButton"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setCursor(Qt::ArrowCursor);
+    button_->setIcon(FolderGlyph());
+    button_->setIconSize(QSize(14, 12));
+    button_->setAcceptDrops(false);
+    field->button = button_;
+    connect(button_, &QToolButton::clicked, this, &TFilenameEdit::ButtonClick);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_edit);
-    setFocusProxy(m_edit);
-    setFocusPolicy(m_edit->focusPolicy());
+    layout->addWidget(edit_);
+    setFocusProxy(edit_);
+    setFocusPolicy(edit_->focusPolicy());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAcceptDrops(true);
 }
 
 TFilenameEdit::~TFilenameEdit()
 {
-    delete m_dialog;
+    delete dialog_;
 }
 
 QSize TFilenameEdit::sizeHint() const
@@ -159,30 +150,30 @@ QStringList TFilenameEdit::NameFilters()
 
 QString TFilenameEdit::FileName() const
 {
-    return FromBytes(filenamerules::FileNameFromText(Bytes(Text())));
+    return FromBytes(filenamerules::FileNameFromText(ToBytes(Text())));
 }
 
 QString TFilenameEdit::Text() const
 {
-    return m_edit->text();
+    return edit_->text();
 }
 
 void TFilenameEdit::SetText(const QString& text)
 {
-    m_edit->setText(text);
-    m_edit->setToolTip(text);
+    edit_->setText(text);
+    edit_->setToolTip(text);
 }
 
 void TFilenameEdit::SetInitialDir(const QString& dir)
 {
-    m_initialDir = FromBytes(filenamerules::NormalizeInitialDir(Bytes(dir)));
+    initialDir_ = FromBytes(filenamerules::NormalizeInitialDir(ToBytes(dir)));
 }
 
 void TFilenameEdit::DropPaths(const QStringList& paths)
 {
     if (paths.isEmpty() || paths.first().isEmpty())
         return;
-    const std::string path = Bytes(paths.first());
+    const std::string path = ToBytes(paths.first());
     const std::string refusal = filenamerules::DropRefusal(path);
     if (!refusal.empty())
         throw EAppError(refusal);
@@ -200,33 +191,33 @@ void TFilenameEdit::ButtonClick()
         return;
 
     // A usable name in the field: the dialog starts in its folder, with it.
-    const std::string n = Bytes(name);
+    const std::string n = ToBytes(name);
     if (IsValidFileName(n)) {
         const QString folder = FromBytes(FolderOf(n));
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             SetInitialDir(folder);
         const std::string part = NameOf(n);
-        m_dialogFileName = part.empty() || !IsValidFileName(part) ? QString() : name;
+        dialogFileName_ = part.empty() || !IsValidFileName(part) ? QString() : name;
     }
 
     const QStringList filters = NameFilters();
     QPointer<QFileDialog> dialog = new QFileDialog(this, DialogTitle());
-    m_dialog = dialog;
+    dialog_ = dialog;
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.value(m_filterIndex, filters.first()));
+    dialog->selectNameFilter(filters.value(filterIndex_, filters.first()));
     dialog->setDefaultSuffix(DefaultExt());
-    dialog->setDirectory(QDir(m_initialDir.isEmpty() ? QStringLiteral(".") : m_initialDir).absolutePath());
-    if (!m_dialogFileName.isEmpty()) {
+    dialog->setDirectory(QDir(initialDir_.isEmpty() ? QStringLiteral(".") : initialDir_).absolutePath());
+    if (!dialogFileName_.isEmpty()) {
         // The file name's own folder when it still exists, else just the name
         // in the initial folder.
-        if (QFileInfo(QFileInfo(m_dialogFileName).absolutePath()).isDir())
-            dialog->selectFile(m_dialogFileName);
+        if (QFileInfo(QFileInfo(dialogFileName_).absolutePath()).isDir())
+            dialog->selectFile(dialogFileName_);
         else
-            dialog->selectFile(QFileInfo(m_dialogFileName).fileName());
+            dialog->selectFile(QFileInfo(dialogFileName_).fileName());
     }
 
     // Folders that cannot be read (an unmounted drive, no permission) simply
@@ -235,19 +226,19 @@ void TFilenameEdit::ButtonClick()
     if (!dialog)  // the chooser went away while the dialog ran
         return;
     // The focus comes back to the field, confirmed or not.
-    if (!m_edit->isActiveWindow())
-        m_edit->activateWindow();
-    m_edit->setFocus(Qt::OtherFocusReason);
+    if (!edit_->isActiveWindow())
+        edit_->activateWindow();
+    edit_->setFocus(Qt::OtherFocusReason);
     if (confirmed && !dialog->selectedFiles().isEmpty()) {
         const QString chosen = dialog->selectedFiles().first();
-        SetText(FromBytes(QuotedPath(Bytes(chosen))));
-        SetInitialDir(FromBytes(FolderOf(Bytes(chosen))));
-        m_dialogFileName = chosen;
+        SetText(FromBytes(QuotedPath(ToBytes(chosen))));
+        SetInitialDir(FromBytes(FolderOf(ToBytes(chosen))));
+        dialogFileName_ = chosen;
         // With the patterns hidden the dialog names the filter without them.
         const QString selected = dialog->selectedNameFilter();
         for (int i = 0; i < filters.size(); ++i) {
             if (filters.at(i) == selected || filters.at(i).startsWith(selected + QStringLiteral(" (")))
-                m_filterIndex = i;
+                filterIndex_ = i;
         }
     }
     delete dialog;

@@ -1,6 +1,6 @@
-#include "inifile/identedit.h"
+#include "inipane/identedit.h"
 
-#include "inifile/errors.h"
+#include "base/errors.h"
 #include "inifile/inifile.h"
 
 TIdentLine SplitIdentLine(const std::string& line)

@@ -34,7 +34,7 @@ public:
     // The folder the dialog starts in. One trailing '/' is dropped unless it
     // is the root: "./" becomes ".", "/" stays "/".
     void SetInitialDir(const QString& dir);
-    QString InitialDir() const { return m_initialDir; }
+    QString InitialDir() const { return initialDir_; }
 
     // Raised when the button is clicked, before the dialog opens: `name` is
     // the current FileName, `action` true; false skips the dialog.
@@ -56,10 +56,10 @@ public:
     static QStringList NameFilters();
 
     // The parts, for the window's layout and for tests.
-    QLineEdit* Edit() const { return m_edit; }
-    QToolButton* Button() const { return m_button; }
+    QLineEdit* Edit() const { return edit_; }
+    QToolButton* Button() const { return button_; }
     // The open-file dialog while it runs, else nullptr.
-    QFileDialog* ActiveDialog() const { return m_dialog; }
+    QFileDialog* ActiveDialog() const { return dialog_; }
 
     QSize sizeHint() const override;
 
@@ -69,10 +69,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QLineEdit* m_edit;
-    QToolButton* m_button;
-    QString m_initialDir;
-    int m_filterIndex = 0;
-    QString m_dialogFileName;
-    QPointer<QFileDialog> m_dialog;
+    QLineEdit* edit_;
+    QToolButton* button_;
+    QString initialDir_;
+    int filterIndex_ = 0;
+    QString dialogFileName_;
+    QPointer<QFileDialog> dialog_;
 };

@@ -1,4 +1,4 @@
-#include "controls/core/filenamerules.h"
+#include "dialogs/core/filenamerules.h"
 
 #include <filesystem>
 #include <system_error>

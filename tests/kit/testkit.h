@@ -1,6 +1,8 @@
 #pragma once
-// Helpers for the INI engine tests: a private temporary folder and whole-file
-// reads and writes.
+// The test kit: a private temporary folder per test (unique, so that cases
+// run in parallel and in any order), whole-file reads and writes.
+#include "base/errors.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,17 @@ inline int RunAsUser(const std::function<int()>& fn)
 inline void GiveToUser(const std::string& path)
 {
     if (::geteuid() == 0) (void)::chown(path.c_str(), 65534, 65534);
+}
+
+// The message of the EAppError that `action` raises; "no error" when none.
+inline std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EAppError& error) {
+        return error.what();
+    }
+    return "no error";
 }
 
 } // namespace qvtest

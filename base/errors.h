@@ -11,3 +11,7 @@ public:
 
 // "List index out of bounds (%d)"
 [[noreturn]] void RaiseListIndexError(long long index);
+
+// The text the application's error box shows for an error message: the message
+// with "." appended when it is not empty and its last character sorts after ".".
+std::string ErrorBoxText(const std::string& message);

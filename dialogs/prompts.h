@@ -5,6 +5,10 @@
 
 class TfmNewSection;
 
+// What a command says when it needs a clicked section or ident and has none.
+inline constexpr const char* kNoSectionSelected = "No Section was selected.\r\nSelect a Section to continue...";
+inline constexpr const char* kNoIdentSelected = "No Ident was selected.\r\nSelect an Ident to continue...";
+
 class TPrompts {
 public:
     virtual ~TPrompts() = default;
