@@ -7,11 +7,9 @@
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
-#include "scriptedprompts.h"
-#include "uitestutil.h"
+#include "windowfixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -35,15 +33,14 @@ class TestCommands : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    TScriptedPrompts prompts_;
-    TfmNewSection* dialog_ = nullptr;
+    TWindowFixture fixture_;
+    TScriptedPrompts& prompts_ = fixture_.Prompts;
     std::unique_ptr<TfmMain> window_;
     QString favorites_;
     QString ini_;
     QString other_;
 
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Path(const QString& name) const { return fixture_.Path(name); }
 
     // Favorites: WORK with the INI file and another file, and an empty section TOOLS.
     void OpenWindow()
@@ -74,10 +71,7 @@ private:
 private slots:
     void init()
     {
-        prompts_ = TScriptedPrompts();
-        SetAppPrompts(&prompts_);
-        dialog_ = new TfmNewSection;
-        fmNewSection = dialog_;
+        fixture_.Init();
         OpenWindow();
     }
     void cleanup()
@@ -87,9 +81,7 @@ private slots:
             window_->close();
             window_.reset();
         }
-        SetAppPrompts(nullptr);
-        delete dialog_;
-        fmNewSection = nullptr;
+        fixture_.Cleanup();
     }
 
     void typicalPassChangesOneLine()
@@ -170,7 +162,7 @@ private slots:
         });
         Press(window_->sbInsertIIdent);
         QCOMPARE(seen, (std::vector<std::string>{"Add to this Section...", "GENERAL", "disabled", "New Ident="}));
-        QCOMPARE(dialog_->edSubitemString->CharCase(), ecNormal);
+        QCOMPARE(fixture_.Dialog()->edSubitemString->CharCase(), ecNormal);
         QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b\r\n", "k=a=b\r\ncolor=red=ff\r\n") +
                                     "[NEW SECTION]\r\nNew Ident=\r\n");
         QCOMPARE(Items(window_->slbIni, 0).back(), std::string("color=\"red=ff\""));

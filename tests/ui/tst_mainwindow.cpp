@@ -5,13 +5,11 @@
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
-#include "scriptedprompts.h"
-#include "uitestutil.h"
+#include "windowfixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -40,37 +38,15 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    TScriptedPrompts prompts_;
-    TfmNewSection* dialog_ = nullptr;
+    TWindowFixture fixture_;
+    TScriptedPrompts& prompts_ = fixture_.Prompts;
 
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    std::unique_ptr<TfmMain> Open(const QString& favorites)
-    {
-        auto window = std::make_unique<TfmMain>(favorites.toStdString());
-        window->resize(900, 600);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("main window not active");
-        return window;
-    }
+    QString Path(const QString& name) const { return fixture_.Path(name); }
+    std::unique_ptr<TfmMain> Open(const QString& favorites) { return fixture_.Open(favorites); }
 
 private slots:
-    void init()
-    {
-        prompts_ = TScriptedPrompts();
-        SetAppPrompts(&prompts_);
-        dialog_ = new TfmNewSection;
-        fmNewSection = dialog_;
-    }
-    void cleanup()
-    {
-        SetAppPrompts(nullptr);
-        delete dialog_;
-        fmNewSection = nullptr;
-    }
+    void init() { fixture_.Init(); }
+    void cleanup() { fixture_.Cleanup(); }
 
     void firstRunCreatesFavoritesFileOnClose()
     {
@@ -224,7 +200,7 @@ private slots:
         QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
         const QString favorites = Path("odd.INI");
         WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=ODD\nSUBITEMCOUNT=3\nSUBITEM1=" +
-                                fifo.toLocal8Bit() + "\nSUBITEM2=" + dir_.path().toLocal8Bit() +
+                                fifo.toLocal8Bit() + "\nSUBITEM2=" + Path(".").toLocal8Bit() +
                                 "\nSUBITEM3=" + Path("missing.ini").toLocal8Bit() + "\n");
         auto window = Open(favorites);
         ClickRow(window->slbFavorites, 0);
