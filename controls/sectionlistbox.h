@@ -7,17 +7,17 @@
 // painted; the wrapped line count of each sub item is measured once per width
 // and kept in the model, so a list of 100,000 rows stays fluid.
 #include "controls/core/sectionlist.h"
+#include "controls/sectionlistpainter.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 
-class QTextLayout;
+class TRowGeometry;
 
 enum TActiveSection { asNode, asFull };    // where a press toggles a section
 enum TSectionFocus { sfNone, sfDash };     // focus mark of the selected row
-enum TScrollStyle { slsNormal };           // the desktop's ordinary scroll bar
 
 class TSectionListBox : public QAbstractScrollArea, private TSectionListObserver {
     Q_OBJECT
@@ -50,51 +50,49 @@ public:
     // its default font at 8 point (bold for captions), SectionHeight 18,
     // SectionIndent 14, SubItemHeight 13, SubItemIndent 14, WordWrap on,
     // lnFlat, asFull, sfDash, scroll bar 16 pixels wide.
-    QColor Color() const { return color_; }                       // sub item rows and empty area
+    QColor Color() const { return look_.Color; }                       // sub item rows and empty area
     void SetColor(const QColor& color);
-    QColor SectionColor() const { return sectionColor_; }         // header bars
+    QColor SectionColor() const { return look_.SectionColor; }         // header bars
     void SetSectionColor(const QColor& color);
-    QFont SectionFont() const { return sectionFont_; }
+    QFont SectionFont() const { return look_.SectionFont; }
     void SetSectionFont(const QFont& font);
-    QColor SectionFontColor() const { return sectionFontColor_; } // caption text
+    QColor SectionFontColor() const { return look_.SectionFontColor; } // caption text
     void SetSectionFontColor(const QColor& color);
-    int SectionHeight() const { return sectionHeight_; }
+    int SectionHeight() const { return look_.SectionHeight; }
     void SetSectionHeight(int height);
-    int SectionIndent() const { return sectionIndent_; }
+    int SectionIndent() const { return look_.SectionIndent; }
     void SetSectionIndent(int indent);
-    int SubItemHeight() const { return subItemHeight_; }          // per text line
+    int SubItemHeight() const { return look_.SubItemHeight; }          // per text line
     void SetSubItemHeight(int height);
-    int SubItemIndent() const { return subItemIndent_; }
+    int SubItemIndent() const { return look_.SubItemIndent; }
     void SetSubItemIndent(int indent);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
     bool OneExpanded() const { return oneExpanded_; }             // expanding one contracts the others
-    void SetOneExpanded(bool one);
-    TListNodeType NodeType() const { return nodeType_; }
+    void SetOneExpanded(bool one) { oneExpanded_ = one; }
+    TListNodeType NodeType() const { return look_.NodeType; }
     void SetNodeType(TListNodeType type);                          // repaints at once, also when unchanged
     TActiveSection ActiveSection() const { return activeSection_; }
-    void SetActiveSection(TActiveSection active);
+    void SetActiveSection(TActiveSection active) { activeSection_ = active; }
     bool ExpandDisable() const { return expandDisable_; }         // the user may not expand
-    void SetExpandDisable(bool disable);
+    void SetExpandDisable(bool disable) { expandDisable_ = disable; }
     bool ContractDisable() const { return contractDisable_; }     // the user may not contract
-    void SetContractDisable(bool disable);
+    void SetContractDisable(bool disable) { contractDisable_ = disable; }
     TSectionFocus SectionFocus() const { return sectionFocus_; }
     void SetSectionFocus(TSectionFocus focus);
-    QColor SelectionColor() const { return selectionColor_; }
+    QColor SelectionColor() const { return look_.SelectionColor; }
     void SetSelectionColor(const QColor& color);
-    QColor SelectionTextColor() const { return selectionTextColor_; }
+    QColor SelectionTextColor() const { return look_.SelectionTextColor; }
     void SetSelectionTextColor(const QColor& color);
     bool Flat() const { return flat_; }                            // single-line border instead of a sunken one
     void SetFlat(bool flat);
-    bool URLAware() const { return urlAware_; }                    // draw and open web addresses as links
+    bool URLAware() const { return look_.URLAware; }                    // draw and open web addresses as links
     void SetURLAware(bool aware);
-    TScrollStyle ScrollStyle() const { return scrollStyle_; }
-    void SetScrollStyle(TScrollStyle style);
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
-    QPixmap ExpandGlyph() const { return expandGlyph_; }           // lnGlyph: shown on contracted sections
+    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }           // lnGlyph: shown on contracted sections
     void SetExpandGlyph(const QPixmap& glyph);
-    QPixmap ContractGlyph() const { return contractGlyph_; }       // lnGlyph: shown on expanded sections
+    QPixmap ContractGlyph() const { return look_.ContractGlyph; }       // lnGlyph: shown on expanded sections
     void SetContractGlyph(const QPixmap& glyph);
 
     // What is on screen, in viewport coordinates.
@@ -122,51 +120,25 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void SectionListChanged() override;
-    void Relayout();
-    void UpdateScrollRange();
+    void SectionListChanged() override;             // lays out and repaints
     void ApplyFrame();
-    int TextWidth() const;
+    TRowGeometry Geometry() const;
+    TSectionListPainter Painter() const { return TSectionListPainter(look_); }
     int SubItemLines(int section, int sub) const;
-    int ItemHeight(int section, int sub) const;
-    bool NextItem(int& section, int& sub) const;
     QString DisplayText(int section, int sub) const;
-    int LayoutLines(QTextLayout& layout, const QString& text) const;
-    bool IsUrl(const QString& text) const;
     void UserToggle(int section);
     void MoveSelection(int row);
-    int PageDownRow(int row) const;
-    int PageUpRow(int row) const;
-    int LastFullRowFrom(int top) const;
-    void PaintHeader(QPainter& painter, const QRect& rect, int section, bool focused) const;
-    void PaintNode(QPainter& painter, const QRect& box, const TListSection& section) const;
-    void PaintSubItem(QPainter& painter, const QRect& rect, int section, int sub, bool selected, bool focused) const;
-    void PaintFocus(QPainter& painter, const QRect& rect, const QColor& color) const;
 
     TSectionListModel model_;
-    QColor color_;
-    QColor sectionColor_;
-    QFont sectionFont_;
-    QColor sectionFontColor_;
-    int sectionHeight_ = 18;
-    int sectionIndent_ = 14;
-    int subItemHeight_ = 13;
-    int subItemIndent_ = 14;
+    TSectionListLook look_;                         // colours, fonts, heights; Font and Palette follow the widget's
     bool wordWrap_ = true;
     bool oneExpanded_ = false;
-    TListNodeType nodeType_ = lnFlat;
     TActiveSection activeSection_ = asFull;
     bool expandDisable_ = false;
     bool contractDisable_ = false;
     TSectionFocus sectionFocus_ = sfDash;
-    QColor selectionColor_;
-    QColor selectionTextColor_;
     bool flat_ = false;
-    bool urlAware_ = false;
-    TScrollStyle scrollStyle_ = slsNormal;
     int scrollWidth_ = 16;
-    QPixmap expandGlyph_;
-    QPixmap contractGlyph_;
     QStyle* barStyle_ = nullptr;                    // keeps the scroll bar at ScrollWidth
-    mutable int layoutWidth_ = -1;                         // text width the cached line counts belong to
+    mutable int layoutWidth_ = -1;                  // text width the cached line counts belong to
 };
