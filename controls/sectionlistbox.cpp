@@ -89,54 +89,6 @@ TSectionListBox::~TSectionListBox()
 // ---------------------------------------------------------------------------
 // Settings
 
-void TSectionListBox::SetColor(const QColor& color)
-{
-    look_.Color = color;
-    viewport()->update();
-}
-
-void TSectionListBox::SetSectionColor(const QColor& color)
-{
-    look_.SectionColor = color;
-    viewport()->update();
-}
-
-void TSectionListBox::SetSectionFont(const QFont& font)
-{
-    look_.SectionFont = font;
-    viewport()->update();
-}
-
-void TSectionListBox::SetSectionFontColor(const QColor& color)
-{
-    look_.SectionFontColor = color;
-    viewport()->update();
-}
-
-void TSectionListBox::SetSectionHeight(int height)
-{
-    look_.SectionHeight = std::max(1, height);
-    SectionListChanged();
-}
-
-void TSectionListBox::SetSectionIndent(int indent)
-{
-    look_.SectionIndent = std::max(0, indent);
-    viewport()->update();
-}
-
-void TSectionListBox::SetSubItemHeight(int height)
-{
-    look_.SubItemHeight = std::max(1, height);
-    SectionListChanged();
-}
-
-void TSectionListBox::SetSubItemIndent(int indent)
-{
-    look_.SubItemIndent = std::max(0, indent);
-    SectionListChanged();
-}
-
 void TSectionListBox::SetWordWrap(bool wrap)
 {
     if (wordWrap_ == wrap) return;
@@ -157,18 +109,6 @@ void TSectionListBox::SetSectionFocus(TSectionFocus focus)
     viewport()->update();
 }
 
-void TSectionListBox::SetSelectionColor(const QColor& color)
-{
-    look_.SelectionColor = color;
-    viewport()->update();
-}
-
-void TSectionListBox::SetSelectionTextColor(const QColor& color)
-{
-    look_.SelectionTextColor = color;
-    viewport()->update();
-}
-
 void TSectionListBox::ApplyFrame()
 {
     if (flat_) {
@@ -185,12 +125,6 @@ void TSectionListBox::SetFlat(bool flat)
     ApplyFrame();
 }
 
-void TSectionListBox::SetURLAware(bool aware)
-{
-    look_.URLAware = aware;
-    viewport()->update();
-}
-
 void TSectionListBox::SetScrollWidth(int width)
 {
     scrollWidth_ = std::max(1, width);
@@ -199,18 +133,6 @@ void TSectionListBox::SetScrollWidth(int width)
     // Lay the scroll bar and the viewport out again for the new width.
     QEvent change(QEvent::StyleChange);
     QCoreApplication::sendEvent(this, &change);
-}
-
-void TSectionListBox::SetExpandGlyph(const QPixmap& glyph)
-{
-    look_.ExpandGlyph = glyph;
-    viewport()->update();
-}
-
-void TSectionListBox::SetContractGlyph(const QPixmap& glyph)
-{
-    look_.ContractGlyph = glyph;
-    viewport()->update();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QPixmap>
 
+#include <algorithm>
+
 class TRowGeometry;
 
 enum TActiveSection { asNode, asFull };    // where a press toggles a section
@@ -50,50 +52,50 @@ public:
     // its default font at 8 point (bold for captions), SectionHeight 18,
     // SectionIndent 14, SubItemHeight 13, SubItemIndent 14, WordWrap on,
     // lnFlat, asFull, sfDash, scroll bar 16 pixels wide.
-    QColor Color() const { return look_.Color; }                       // sub item rows and empty area
-    void SetColor(const QColor& color);
-    QColor SectionColor() const { return look_.SectionColor; }         // header bars
-    void SetSectionColor(const QColor& color);
+    QColor Color() const { return look_.Color; }                          // sub item rows and empty area
+    void SetColor(const QColor& color) { Restyle(&TSectionListLook::Color, color); }
+    QColor SectionColor() const { return look_.SectionColor; }            // header bars
+    void SetSectionColor(const QColor& color) { Restyle(&TSectionListLook::SectionColor, color); }
     QFont SectionFont() const { return look_.SectionFont; }
-    void SetSectionFont(const QFont& font);
-    QColor SectionFontColor() const { return look_.SectionFontColor; } // caption text
-    void SetSectionFontColor(const QColor& color);
+    void SetSectionFont(const QFont& font) { Restyle(&TSectionListLook::SectionFont, font); }
+    QColor SectionFontColor() const { return look_.SectionFontColor; }    // caption text
+    void SetSectionFontColor(const QColor& color) { Restyle(&TSectionListLook::SectionFontColor, color); }
     int SectionHeight() const { return look_.SectionHeight; }
-    void SetSectionHeight(int height);
+    void SetSectionHeight(int height) { Reshape(&TSectionListLook::SectionHeight, std::max(1, height)); }
     int SectionIndent() const { return look_.SectionIndent; }
-    void SetSectionIndent(int indent);
-    int SubItemHeight() const { return look_.SubItemHeight; }          // per text line
-    void SetSubItemHeight(int height);
+    void SetSectionIndent(int indent) { Restyle(&TSectionListLook::SectionIndent, std::max(0, indent)); }
+    int SubItemHeight() const { return look_.SubItemHeight; }             // per text line
+    void SetSubItemHeight(int height) { Reshape(&TSectionListLook::SubItemHeight, std::max(1, height)); }
     int SubItemIndent() const { return look_.SubItemIndent; }
-    void SetSubItemIndent(int indent);
+    void SetSubItemIndent(int indent) { Reshape(&TSectionListLook::SubItemIndent, std::max(0, indent)); }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
-    bool OneExpanded() const { return oneExpanded_; }             // expanding one contracts the others
+    bool OneExpanded() const { return oneExpanded_; }                     // expanding one contracts the others
     void SetOneExpanded(bool one) { oneExpanded_ = one; }
     TListNodeType NodeType() const { return look_.NodeType; }
-    void SetNodeType(TListNodeType type);                          // repaints at once, also when unchanged
+    void SetNodeType(TListNodeType type);                                 // repaints at once, also when unchanged
     TActiveSection ActiveSection() const { return activeSection_; }
     void SetActiveSection(TActiveSection active) { activeSection_ = active; }
-    bool ExpandDisable() const { return expandDisable_; }         // the user may not expand
+    bool ExpandDisable() const { return expandDisable_; }                 // the user may not expand
     void SetExpandDisable(bool disable) { expandDisable_ = disable; }
-    bool ContractDisable() const { return contractDisable_; }     // the user may not contract
+    bool ContractDisable() const { return contractDisable_; }             // the user may not contract
     void SetContractDisable(bool disable) { contractDisable_ = disable; }
     TSectionFocus SectionFocus() const { return sectionFocus_; }
     void SetSectionFocus(TSectionFocus focus);
     QColor SelectionColor() const { return look_.SelectionColor; }
-    void SetSelectionColor(const QColor& color);
+    void SetSelectionColor(const QColor& color) { Restyle(&TSectionListLook::SelectionColor, color); }
     QColor SelectionTextColor() const { return look_.SelectionTextColor; }
-    void SetSelectionTextColor(const QColor& color);
-    bool Flat() const { return flat_; }                            // single-line border instead of a sunken one
+    void SetSelectionTextColor(const QColor& color) { Restyle(&TSectionListLook::SelectionTextColor, color); }
+    bool Flat() const { return flat_; }                                   // single-line border instead of a sunken one
     void SetFlat(bool flat);
-    bool URLAware() const { return look_.URLAware; }                    // draw and open web addresses as links
-    void SetURLAware(bool aware);
+    bool URLAware() const { return look_.URLAware; }                      // draw and open web addresses as links
+    void SetURLAware(bool aware) { Restyle(&TSectionListLook::URLAware, aware); }
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
-    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }           // lnGlyph: shown on contracted sections
-    void SetExpandGlyph(const QPixmap& glyph);
-    QPixmap ContractGlyph() const { return look_.ContractGlyph; }       // lnGlyph: shown on expanded sections
-    void SetContractGlyph(const QPixmap& glyph);
+    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }             // lnGlyph: shown on contracted sections
+    void SetExpandGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ExpandGlyph, glyph); }
+    QPixmap ContractGlyph() const { return look_.ContractGlyph; }         // lnGlyph: shown on expanded sections
+    void SetContractGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ContractGlyph, glyph); }
 
     // What is on screen, in viewport coordinates.
     int TopRow() const;
@@ -120,6 +122,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Stores a setting that changes no row height, and repaints.
+    template <class T>
+    void Restyle(T TSectionListLook::*setting, const T& value)
+    {
+        look_.*setting = value;
+        viewport()->update();
+    }
+    // Stores a setting that changes row heights, and lays out again.
+    void Reshape(int TSectionListLook::*setting, int value)
+    {
+        look_.*setting = value;
+        SectionListChanged();
+    }
     void SectionListChanged() override;             // lays out and repaints
     void ApplyFrame();
     TRowGeometry Geometry() const;
