@@ -56,11 +56,11 @@ TSectionListBox::TSectionListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    setFont(font);
-    look_.Font = font;
-    look_.SectionFont = font;
+    QFont small = QApplication::font();
+    small.setPointSize(8);
+    setFont(small);
+    look_.Font = font();   // and from here on at every FontChange
+    look_.SectionFont = small;
     look_.SectionFont.setBold(true);
 
     const QPalette pal = palette();
