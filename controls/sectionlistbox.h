@@ -7,17 +7,19 @@
 // painted; the wrapped line count of each sub item is measured once per width
 // and kept in the model, so a list of 100,000 rows stays fluid.
 #include "controls/core/sectionlist.h"
+#include "controls/sectionlistpainter.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 
-class QTextLayout;
+#include <algorithm>
+
+class TRowGeometry;
 
 enum TActiveSection { asNode, asFull };    // where a press toggles a section
 enum TSectionFocus { sfNone, sfDash };     // focus mark of the selected row
-enum TScrollStyle { slsNormal };           // the desktop's ordinary scroll bar
 
 class TSectionListBox : public QAbstractScrollArea, private TSectionListObserver {
     Q_OBJECT
@@ -50,52 +52,50 @@ public:
     // its default font at 8 point (bold for captions), SectionHeight 18,
     // SectionIndent 14, SubItemHeight 13, SubItemIndent 14, WordWrap on,
     // lnFlat, asFull, sfDash, scroll bar 16 pixels wide.
-    QColor Color() const { return color_; }                       // sub item rows and empty area
-    void SetColor(const QColor& color);
-    QColor SectionColor() const { return sectionColor_; }         // header bars
-    void SetSectionColor(const QColor& color);
-    QFont SectionFont() const { return sectionFont_; }
-    void SetSectionFont(const QFont& font);
-    QColor SectionFontColor() const { return sectionFontColor_; } // caption text
-    void SetSectionFontColor(const QColor& color);
-    int SectionHeight() const { return sectionHeight_; }
-    void SetSectionHeight(int height);
-    int SectionIndent() const { return sectionIndent_; }
-    void SetSectionIndent(int indent);
-    int SubItemHeight() const { return subItemHeight_; }          // per text line
-    void SetSubItemHeight(int height);
-    int SubItemIndent() const { return subItemIndent_; }
-    void SetSubItemIndent(int indent);
+    QColor Color() const { return look_.Color; }                          // sub item rows and empty area
+    void SetColor(const QColor& color) { Restyle(&TSectionListLook::Color, color); }
+    QColor SectionColor() const { return look_.SectionColor; }            // header bars
+    void SetSectionColor(const QColor& color) { Restyle(&TSectionListLook::SectionColor, color); }
+    QFont SectionFont() const { return look_.SectionFont; }
+    void SetSectionFont(const QFont& font) { Restyle(&TSectionListLook::SectionFont, font); }
+    QColor SectionFontColor() const { return look_.SectionFontColor; }    // caption text
+    void SetSectionFontColor(const QColor& color) { Restyle(&TSectionListLook::SectionFontColor, color); }
+    int SectionHeight() const { return look_.SectionHeight; }
+    void SetSectionHeight(int height) { Reshape(&TSectionListLook::SectionHeight, std::max(1, height)); }
+    int SectionIndent() const { return look_.SectionIndent; }
+    void SetSectionIndent(int indent) { Restyle(&TSectionListLook::SectionIndent, std::max(0, indent)); }
+    int SubItemHeight() const { return look_.SubItemHeight; }             // per text line
+    void SetSubItemHeight(int height) { Reshape(&TSectionListLook::SubItemHeight, std::max(1, height)); }
+    int SubItemIndent() const { return look_.SubItemIndent; }
+    void SetSubItemIndent(int indent) { Reshape(&TSectionListLook::SubItemIndent, std::max(0, indent)); }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
-    bool OneExpanded() const { return oneExpanded_; }             // expanding one contracts the others
-    void SetOneExpanded(bool one);
-    TListNodeType NodeType() const { return nodeType_; }
-    void SetNodeType(TListNodeType type);                          // repaints at once, also when unchanged
+    bool OneExpanded() const { return oneExpanded_; }                     // expanding one contracts the others
+    void SetOneExpanded(bool one) { oneExpanded_ = one; }
+    TListNodeType NodeType() const { return look_.NodeType; }
+    void SetNodeType(TListNodeType type);                                 // repaints at once, also when unchanged
     TActiveSection ActiveSection() const { return activeSection_; }
-    void SetActiveSection(TActiveSection active);
-    bool ExpandDisable() const { return expandDisable_; }         // the user may not expand
-    void SetExpandDisable(bool disable);
-    bool ContractDisable() const { return contractDisable_; }     // the user may not contract
-    void SetContractDisable(bool disable);
+    void SetActiveSection(TActiveSection active) { activeSection_ = active; }
+    bool ExpandDisable() const { return expandDisable_; }                 // the user may not expand
+    void SetExpandDisable(bool disable) { expandDisable_ = disable; }
+    bool ContractDisable() const { return contractDisable_; }             // the user may not contract
+    void SetContractDisable(bool disable) { contractDisable_ = disable; }
     TSectionFocus SectionFocus() const { return sectionFocus_; }
     void SetSectionFocus(TSectionFocus focus);
-    QColor SelectionColor() const { return selectionColor_; }
-    void SetSelectionColor(const QColor& color);
-    QColor SelectionTextColor() const { return selectionTextColor_; }
-    void SetSelectionTextColor(const QColor& color);
-    bool Flat() const { return flat_; }                            // single-line border instead of a sunken one
+    QColor SelectionColor() const { return look_.SelectionColor; }
+    void SetSelectionColor(const QColor& color) { Restyle(&TSectionListLook::SelectionColor, color); }
+    QColor SelectionTextColor() const { return look_.SelectionTextColor; }
+    void SetSelectionTextColor(const QColor& color) { Restyle(&TSectionListLook::SelectionTextColor, color); }
+    bool Flat() const { return flat_; }                                   // single-line border instead of a sunken one
     void SetFlat(bool flat);
-    bool URLAware() const { return urlAware_; }                    // draw and open web addresses as links
-    void SetURLAware(bool aware);
-    TScrollStyle ScrollStyle() const { return scrollStyle_; }
-    void SetScrollStyle(TScrollStyle style);
+    bool URLAware() const { return look_.URLAware; }                      // draw and open web addresses as links
+    void SetURLAware(bool aware) { Restyle(&TSectionListLook::URLAware, aware); }
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
-    QPixmap ExpandGlyph() const { return expandGlyph_; }           // lnGlyph: shown on contracted sections
-    void SetExpandGlyph(const QPixmap& glyph);
-    QPixmap ContractGlyph() const { return contractGlyph_; }       // lnGlyph: shown on expanded sections
-    void SetContractGlyph(const QPixmap& glyph);
+    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }             // lnGlyph: shown on contracted sections
+    void SetExpandGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ExpandGlyph, glyph); }
+    QPixmap ContractGlyph() const { return look_.ContractGlyph; }         // lnGlyph: shown on expanded sections
+    void SetContractGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ContractGlyph, glyph); }
 
     // What is on screen, in viewport coordinates.
     int TopRow() const;
@@ -122,51 +122,38 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void SectionListChanged() override;
-    void Relayout();
-    void UpdateScrollRange();
+    // Stores a setting that changes no row height, and repaints.
+    template <class T>
+    void Restyle(T TSectionListLook::*setting, const T& value)
+    {
+        look_.*setting = value;
+        viewport()->update();
+    }
+    // Stores a setting that changes row heights, and lays out again.
+    void Reshape(int TSectionListLook::*setting, int value)
+    {
+        look_.*setting = value;
+        SectionListChanged();
+    }
+    void SectionListChanged() override;             // lays out and repaints
     void ApplyFrame();
-    int TextWidth() const;
+    TRowGeometry Geometry() const;
+    TSectionListPainter Painter() const { return TSectionListPainter(look_); }
     int SubItemLines(int section, int sub) const;
-    int ItemHeight(int section, int sub) const;
-    bool NextItem(int& section, int& sub) const;
     QString DisplayText(int section, int sub) const;
-    int LayoutLines(QTextLayout& layout, const QString& text) const;
-    bool IsUrl(const QString& text) const;
     void UserToggle(int section);
     void MoveSelection(int row);
-    int PageDownRow(int row) const;
-    int PageUpRow(int row) const;
-    int LastFullRowFrom(int top) const;
-    void PaintHeader(QPainter& painter, const QRect& rect, int section, bool focused) const;
-    void PaintNode(QPainter& painter, const QRect& box, const TListSection& section) const;
-    void PaintSubItem(QPainter& painter, const QRect& rect, int section, int sub, bool selected, bool focused) const;
-    void PaintFocus(QPainter& painter, const QRect& rect, const QColor& color) const;
 
     TSectionListModel model_;
-    QColor color_;
-    QColor sectionColor_;
-    QFont sectionFont_;
-    QColor sectionFontColor_;
-    int sectionHeight_ = 18;
-    int sectionIndent_ = 14;
-    int subItemHeight_ = 13;
-    int subItemIndent_ = 14;
+    TSectionListLook look_;                         // colours, fonts, heights; Font and Palette follow the widget's
     bool wordWrap_ = true;
     bool oneExpanded_ = false;
-    TListNodeType nodeType_ = lnFlat;
     TActiveSection activeSection_ = asFull;
     bool expandDisable_ = false;
     bool contractDisable_ = false;
     TSectionFocus sectionFocus_ = sfDash;
-    QColor selectionColor_;
-    QColor selectionTextColor_;
     bool flat_ = false;
-    bool urlAware_ = false;
-    TScrollStyle scrollStyle_ = slsNormal;
     int scrollWidth_ = 16;
-    QPixmap expandGlyph_;
-    QPixmap contractGlyph_;
     QStyle* barStyle_ = nullptr;                    // keeps the scroll bar at ScrollWidth
-    mutable int layoutWidth_ = -1;                         // text width the cached line counts belong to
+    mutable int layoutWidth_ = -1;                  // text width the cached line counts belong to
 };
