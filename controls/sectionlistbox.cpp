@@ -1,5 +1,6 @@
 #include "controls/sectionlistbox.h"
 
+#include "base/qtext.h"
 #include "controls/core/rowgeometry.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ TRowGeometry TSectionListBox::Geometry() const
 QString TSectionListBox::DisplayText(int section, int sub) const
 {
     const std::string raw = model_.SubItemTextAt(section, sub);
-    QString text = QString::fromLocal8Bit(raw.data(), static_cast<qsizetype>(raw.size()));
+    QString text = FromBytes(raw);
     if (text.contains(QLatin1Char('\r'))) text.remove(QLatin1Char('\r'));
     if (text.contains(QLatin1Char('\n')))
         text.replace(QLatin1Char('\n'), wordWrap_ ? QChar(QChar::LineSeparator) : QChar(QLatin1Char(' ')));

@@ -1,5 +1,7 @@
 #include "controls/sectionlistpainter.h"
 
+#include "base/qtext.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -112,7 +114,7 @@ void TSectionListPainter::PaintHeader(QPainter& painter, const QRect& rect, cons
     const QRect textRect(rect.left() + look_.SectionIndent, rect.top(),
                          rect.width() - look_.SectionIndent - kRightMargin, rect.height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromLocal8Bit(section.Caption.data(), static_cast<qsizetype>(section.Caption.size())));
+                     FromBytes(section.Caption));
     if (focused) PaintFocus(painter, rect, look_.SectionFontColor);
 }
 
