@@ -13,11 +13,12 @@
 #include "favorites/favoritescommands.h"
 #include "favorites/favoritesfile.h"
 #include "inipane/inicommands.h"
-#include "inipane/viewer.h"
+#include "inipane/inipane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -97,7 +98,10 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     ConnectLists();
 
     favoritesCommands_ = std::make_unique<TFavoritesCommands>(Favorites(), sel_, favoritesFile_);
-    iniCommands_ = std::make_unique<TIniCommands>(Ini(), sel_, [this] { return CurrentIniFile(); });
+    iniPane_ = std::make_unique<TIniPane>(slbIni, edIniFile, lblIniNote);
+    connect(iniPane_.get(), &TIniPane::EntrySelected, this,
+            [this](int section, int sub) { RunHandler([&] { IniEntrySelected(section, sub); }); });
+    iniCommands_ = std::make_unique<TIniCommands>(*iniPane_, sel_);
     slbFavorites->setFocus();
     RunHandler([this] { FormCreate(); });
 }
@@ -211,6 +215,20 @@ QFrame* TfmMain::BuildIniPane()
     barsLayout->addWidget(SpeedBar2);
     barsLayout->addStretch(1);
     paneLayout->addWidget(Panel2);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->setContentsMargins(0, 2, 0, 2);
+    addressRow->setSpacing(6);
+    edIniFile = new QLineEdit(Panel3);
+    edIniFile->setObjectName("edIniFile");
+    edIniFile->setAccessibleName(QStringLiteral("INI file"));
+    edIniFile->setFocusPolicy(Qt::ClickFocus);
+    addressRow->addWidget(edIniFile, 1);
+    lblIniNote = new QLabel(Panel3);
+    lblIniNote->setObjectName("lblIniNote");
+    lblIniNote->setTextFormat(Qt::PlainText);
+    lblIniNote->hide();
+    addressRow->addWidget(lblIniNote);
+    paneLayout->addLayout(addressRow);
     slbIni = new TSectionListBox(Panel3);
     slbIni->setObjectName("slbIni");
     paneLayout->addWidget(slbIni, 1);
@@ -294,7 +312,7 @@ QString TfmMain::StatusPanelText(int panel) const
 
 std::string TfmMain::CurrentIniFile() const
 {
-    return viewed_ ? viewedFile_ : sel_.Values.FavFileName;
+    return iniPane_->File().Shown ? iniPane_->File().Path : std::string();
 }
 
 // ---------------------------------------------------------------- start and close
@@ -344,7 +362,7 @@ void TfmMain::slbIniClick()
     sel_.Values.IniSectionIndex = ini.SectionIndexOfRow(ini.ItemIndex());
     sel_.IniSectionClicked = true;
     sel_.Values.IniSectionName = ini.Section(sel_.Values.IniSectionIndex).Caption;
-    statusPanels_[3]->setText(FromBytes(sel_.Values.IniSectionName));
+    statusPanels_[3]->setText(FromBytes(sel_.Values.IniSectionName, iniPane_->File().Encoding));
 }
 
 void TfmMain::slbIniSubItemClick(int sectionidx, int subitemidx)
@@ -359,7 +377,7 @@ void TfmMain::slbIniSubItemClick(int sectionidx, int subitemidx)
 
 void TfmMain::SpeedItem1Click()
 {
-    Ini().Clear();
+    iniPane_->Clear();
 }
 
 void TfmMain::SpeedItem2Click()
@@ -386,9 +404,13 @@ void TfmMain::SpeedItem5Click()
 
 void TfmMain::sbViewFFileClick()
 {
-    viewedFile_ = sel_.Values.FavFileName;
-    viewed_ = true;
-    ViewIniFile(Ini(), viewedFile_);
+    iniPane_->View(sel_.Values.FavFileName);
+}
+
+void TfmMain::IniEntrySelected(int section, int sub)
+{
+    slbIniClick();
+    if (sub >= 0) slbIniSubItemClick(section, sub);
 }
 
 // ---------------------------------------------------------------- favorites commands

@@ -22,6 +22,8 @@ class TSpeedItem;
 class TfmNewSection;
 class TFavoritesCommands;
 class TIniCommands;
+class TIniPane;
+class QLineEdit;
 enum class TGlyph;
 
 class TfmMain : public QMainWindow {
@@ -36,6 +38,8 @@ public:
     TSectionListBox* slbFavorites;
     QFrame* Panel3;
     TSectionListBox* slbIni;
+    QLineEdit* edIniFile;      // the path of the file the INI pane shows
+    QLabel* lblIniNote;        // what became of it, when it could not be read
     QFrame* Panel2;
     TSpeedBar* SpeedBar1;
     TSpeedItem* SpeedItem1;
@@ -68,8 +72,9 @@ public:
     // Text of a status bar panel, 0 to 3.
     QString StatusPanelText(int panel) const;
     const std::string& FavoritesFile() const { return favoritesFile_; }
-    // The file the INI pane shows and the edit commands write to.
+    // The file the INI pane shows and the edit commands write to; "" when none.
     std::string CurrentIniFile() const;
+    TIniPane& IniPane() { return *iniPane_; }
 
 public slots:
     void FormCreate();
@@ -117,14 +122,14 @@ private:
     void BuildStatusBar();
     void ApplyListSettings();
     void ConnectLists();
+    // A pane entry selected without a click: the selection follows as if clicked.
+    void IniEntrySelected(int section, int sub);
     TSectionListModel& Favorites();
     TSectionListModel& Ini();
 
     std::string favoritesFile_;
     TSelection sel_;
-    // Path that the last "View Selected File" read; empty before the first view.
-    std::string viewedFile_;
-    bool viewed_ = false;
+    std::unique_ptr<TIniPane> iniPane_;
     std::unique_ptr<TFavoritesCommands> favoritesCommands_;
     std::unique_ptr<TIniCommands> iniCommands_;
     QLabel* statusPanels_[4] = {};

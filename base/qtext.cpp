@@ -1,11 +1,16 @@
 #include "base/qtext.h"
 
-QString FromBytes(std::string_view bytes)
+QString FromBytes(std::string_view bytes, qvbase::TextEncoding encoding)
 {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (encoding == qvbase::TextEncoding::Windows1252) {
+        std::string utf8;
+        qvbase::Windows1252ToUtf8(bytes, utf8);
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::string ToBytes(const QString& text)
 {
-    return text.toLocal8Bit().toStdString();
+    return text.toUtf8().toStdString();
 }

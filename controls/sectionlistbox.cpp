@@ -98,6 +98,14 @@ void TSectionListBox::SetWordWrap(bool wrap)
     SectionListChanged();
 }
 
+void TSectionListBox::SetTextEncoding(qvbase::TextEncoding encoding)
+{
+    if (look_.Encoding == encoding) return;
+    look_.Encoding = encoding;
+    model_.InvalidateLineCounts();
+    SectionListChanged();
+}
+
 void TSectionListBox::SetNodeType(TListNodeType type)
 {
     look_.NodeType = type;
@@ -160,7 +168,7 @@ TRowGeometry TSectionListBox::Geometry() const
 QString TSectionListBox::DisplayText(int section, int sub) const
 {
     const std::string raw = model_.SubItemTextAt(section, sub);
-    QString text = FromBytes(raw);
+    QString text = FromBytes(raw, look_.Encoding);
     if (text.contains(QLatin1Char('\r'))) text.remove(QLatin1Char('\r'));
     if (text.contains(QLatin1Char('\n')))
         text.replace(QLatin1Char('\n'), wordWrap_ ? QChar(QChar::LineSeparator) : QChar(QLatin1Char(' ')));

@@ -90,6 +90,9 @@ public:
     void SetFlat(bool flat);
     bool URLAware() const { return look_.URLAware; }                      // draw and open web addresses as links
     void SetURLAware(bool aware) { Restyle(&TSectionListLook::URLAware, aware); }
+    // How the bytes of captions and sub items read: UTF-8 unless told.
+    qvbase::TextEncoding TextEncoding() const { return look_.Encoding; }
+    void SetTextEncoding(qvbase::TextEncoding encoding);
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
     QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }             // lnGlyph: shown on contracted sections

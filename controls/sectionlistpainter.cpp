@@ -114,7 +114,7 @@ void TSectionListPainter::PaintHeader(QPainter& painter, const QRect& rect, cons
     const QRect textRect(rect.left() + look_.SectionIndent, rect.top(),
                          rect.width() - look_.SectionIndent - kRightMargin, rect.height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     FromBytes(section.Caption));
+                     FromBytes(section.Caption, look_.Encoding));
     if (focused) PaintFocus(painter, rect, look_.SectionFontColor);
 }
 

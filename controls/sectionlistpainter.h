@@ -3,6 +3,7 @@
 // rectangle of a QPainter, and measures the wrapped sub item texts the row
 // heights are made of. It holds no state of its own: everything it draws with
 // comes from a TSectionListLook.
+#include "base/textcodec.h"
 #include "controls/core/sectionlist.h"
 
 #include <QColor>
@@ -32,6 +33,7 @@ struct TSectionListLook {
     QPixmap ExpandGlyph;          // lnGlyph: shown on contracted sections
     QPixmap ContractGlyph;        // lnGlyph: shown on expanded sections
     bool URLAware = false;        // web addresses underlined in the link colour
+    qvbase::TextEncoding Encoding = qvbase::TextEncoding::Utf8;  // of the captions and sub items
 };
 
 class TSectionListPainter {

@@ -1,5 +1,7 @@
 #include "dialogs/newsection_u.h"
 
+#include <QLineEdit>
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -84,8 +86,11 @@ int TfmNewSection::ShowModal()
     QWidget* target = lastFocus_ ? lastFocus_.data() : focusWidget();
     if (!target || !target->isEnabled() || !isAncestorOf(target))
         target = FirstEnabledControl();
-    if (target)
+    if (target) {
         target->setFocus(Qt::OtherFocusReason);
+        // Typing replaces the preset text instead of joining it.
+        if (auto* field = qobject_cast<QLineEdit*>(target)) field->selectAll();
+    }
 
     return exec() == TBitBtn::mrOk ? TBitBtn::mrOk : TBitBtn::mrCancel;
 }
@@ -134,9 +139,11 @@ QPoint TfmNewSection::CentredOnScreen()
 }
 
 void TfmNewSection::Prepare(const QString& title, const QString& sectionName, bool nameEnabled,
-                            const QString& subItem, std::optional<TEditCharCase> subItemCase)
+                            const QString& subItem, std::optional<TEditCharCase> subItemCase,
+                            std::optional<TEditCharCase> nameCase)
 {
     setWindowTitle(title);
+    if (nameCase) edSectionName->SetCharCase(*nameCase);
     edSectionName->SetText(sectionName);
     edSectionName->setEnabled(nameEnabled);
     if (subItemCase) edSubitemString->SetCharCase(*subItemCase);

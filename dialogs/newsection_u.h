@@ -29,11 +29,12 @@ public:
     TBitBtn* BitBtn2;
 
     // Sets the dialog up for one command, in this order: the title, the
-    // section name and whether it may be changed, the sub item field's letter
-    // case (only when given: otherwise it stays as the last user left it),
-    // the sub item text.
+    // section name field's letter case (when given), the section name and
+    // whether it may be changed, the sub item field's letter case (only when
+    // given: otherwise it stays as the last user left it), the sub item text.
     void Prepare(const QString& title, const QString& sectionName, bool nameEnabled, const QString& subItem,
-                 std::optional<TEditCharCase> subItemCase = std::nullopt);
+                 std::optional<TEditCharCase> subItemCase = std::nullopt,
+                 std::optional<TEditCharCase> nameCase = std::nullopt);
 
     // Shows the dialog modally and returns mrOk (1) or mrCancel (2); closing
     // it any other way gives mrCancel.

@@ -74,7 +74,9 @@ void TFavoritesCommands::AddFileToSection(TfmNewSection& dialog, const QString& 
 
 void TFavoritesCommands::AddFileToNewSection(TfmNewSection& dialog, const QString& path)
 {
-    dialog.Prepare(QStringLiteral("Add to a new Section..."), QStringLiteral("NEW SECTION"), true, path);
+    // Favorite section captions are upper case.
+    dialog.Prepare(QStringLiteral("Add to a new Section..."), QStringLiteral("NEW SECTION"), true, path, std::nullopt,
+                   ecUpperCase);
     if (AppPrompts().ShowSectionDialog(dialog) != 1)
         return;
     const int index = favorites_.Add(ToBytes(dialog.edSectionName->Text()));

@@ -1,21 +1,18 @@
 #pragma once
 // The INI pane's edit commands: insert and remove sections, insert, delete
-// and change idents. Each writes straight into the file the pane shows and
-// changes the pane to match; questions go through AppPrompts().
-#include <functional>
+// and change idents. Each acts on exactly the occurrence the user clicked in
+// the file the pane shows, checks that the file still holds what its prompt
+// names, writes the file, and then shows what the file now holds with the
+// edited entry selected. Questions go through AppPrompts().
 #include <string>
 
 class TfmNewSection;
-class TSectionListModel;
+class TIniPane;
 struct TSelection;
 
 class TIniCommands {
 public:
-    // `currentFile` names the file the edits go into.
-    TIniCommands(TSectionListModel& pane, const TSelection& selection, std::function<std::string()> currentFile)
-        : pane_(pane), selection_(selection), currentFile_(std::move(currentFile))
-    {
-    }
+    TIniCommands(TIniPane& pane, const TSelection& selection) : pane_(pane), selection_(selection) {}
 
     void InsertSection(TfmNewSection& dialog);
     void RemoveSection();
@@ -24,11 +21,16 @@ public:
     void EditIdent();
 
 private:
-    // The three write routines, each on the current file.
-    bool WriteIniIdent(const std::string& section, const std::string& line);
-    void DeleteIniIdent(const std::string& section, const std::string& line);
+    // Raises when no file is shown: an edit never goes into a file that nothing on screen names.
+    void CheckFileShown() const;
+    // Runs one write; when it fails the pane is read again before the error
+    // is shown, so that it shows what the file holds.
+    template <typename F> void Write(F&& write);
+    // Text as the prompts show it (UTF-8), and typed text as the file's bytes.
+    std::string ForUser(const std::string& bytes) const;
+    std::string ForFile(const std::string& utf8) const;
+    void SelectLine(int section, const std::string& ident, int occurrence);
 
-    TSectionListModel& pane_;
+    TIniPane& pane_;
     const TSelection& selection_;
-    std::function<std::string()> currentFile_;
 };
