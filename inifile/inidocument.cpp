@@ -1,6 +1,7 @@
 #include "inifile/inidocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace qvini {
@@ -153,7 +154,7 @@ template <class Same> void IniDocument::NameTable::Add(std::uint32_t hash, std::
 void IniDocument::Load(const std::string& fileName)
 {
     Reset();
-    state_ = ReadWholeFile(fileName, *text_);
+    state_ = ReadWholeFile(fileName, *text_, &loadReason_);
     Parse();
 }
 
@@ -162,6 +163,7 @@ void IniDocument::SetText(std::string bytes, FileState state)
     Reset();
     text_->assign(bytes);
     state_ = state;
+    loadReason_ = 0;
     Parse();
 }
 
@@ -546,10 +548,13 @@ std::string IniDocument::Text() const
     return wide;
 }
 
-bool IniDocument::Save(const std::string& fileName) const
+bool IniDocument::Save(const std::string& fileName, int* reason) const
 {
-    if (state_ == FileState::NotRegular || state_ == FileState::Unreadable) return false;
-    return ReplaceFileContents(fileName, Text());
+    if (state_ == FileState::NotRegular || state_ == FileState::Unreadable) {
+        if (reason != nullptr) *reason = loadReason_ != 0 ? loadReason_ : EIO;
+        return false;
+    }
+    return ReplaceFileContents(fileName, Text(), reason);
 }
 
 } // namespace qvini

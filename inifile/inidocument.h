@@ -61,8 +61,9 @@ public:
     IniDocument& operator=(const IniDocument&) = delete;
 
     // Reads the file (see ReadWholeFile); a file that cannot be read gives an
-    // empty document.
+    // empty document, and LoadReason() the errno value of why.
     void Load(const std::string& fileName);
+    int LoadReason() const { return loadReason_; }
     // Takes bytes as the file's contents.
     void SetText(std::string bytes, FileState state = FileState::Loaded);
     FileState State() const { return state_; }
@@ -117,7 +118,8 @@ public:
     std::string Text() const;
     // Writes Text() over the file (ReplaceFileContents). Fails without
     // touching anything when the file was a non-regular or unreadable one.
-    bool Save(const std::string& fileName) const;
+    // *reason, when given, gets 0 or the errno value of the failure.
+    bool Save(const std::string& fileName, int* reason = nullptr) const;
 
 private:
     enum : std::uint8_t { kOther, kIdent, kHeader, kGone };
@@ -198,6 +200,7 @@ private:
     std::uint32_t lastSection_ = NameTable::kNone;  // the section last found, and the name it was found by
     std::string lastSectionName_;
     FileState state_ = FileState::Missing;
+    int loadReason_ = 0;
     TextEncoding encoding_ = TextEncoding::Utf8;
     std::string oddByte_;  // a UTF-16 file's odd last byte
 };
