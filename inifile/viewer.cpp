@@ -1,49 +1,31 @@
 #include "inifile/viewer.h"
 
-#include "controls/core/sectionlist.h"
-#include "inifile/inifile.h"
+#include "inifile/iniview.h"
 
 #include <vector>
 
-
+// Kept apart from the routines that fill a pane (viewpane.cpp), so that a
+// program reading INI files this way needs no list model and no QtCore.
 void ReadIniLines(const std::string& fileName,
                   const std::function<void(const std::string& section, std::vector<std::string>& lines)>& onSection)
 {
-    TIniFile ini(fileName);
-    ini.BeginSeries();
-    std::vector<std::string> sections;
-    std::vector<std::string> idents;
+    std::string section;
     std::vector<std::string> lines;
-    ini.ReadSections(sections);
-    for (const auto& section : sections) {
-        idents.clear();
-        ini.ReadSection(section, idents);
-        lines.clear();
-        lines.reserve(idents.size());
-        for (const auto& ident : idents) {
-            std::string line = ident;
-            line += '=';
-            line += ini.ReadString(section, ident, "");
-            lines.push_back(std::move(line));
-        }
-        onSection(section, lines);
-    }
-}
-
-void ShowIniFile(TSectionListModel& pane, const std::string& fileName)
-{
-    TSectionUpdateGuard update(pane);
-    ReadIniLines(fileName, [&pane](const std::string& section, std::vector<std::string>& lines) {
-        const int index = pane.Add(section);
-        pane.SetSubItems(index, std::move(lines));
-    });
-}
-
-void ViewIniFile(TSectionListModel& pane, const std::string& fileName)
-{
-    TSectionUpdateGuard update(pane);
-    pane.Clear();
-    ShowIniFile(pane, fileName);
-    for (int i = 0; i < pane.Count(); ++i)
-        pane.SetLines(i, slHorizontal);
+    bool open = false;
+    qvini::TextEncoding encoding;
+    qvini::ReadIniView(
+        fileName, encoding,
+        [&](std::string_view name) {
+            if (open) onSection(section, lines);
+            section.assign(name);
+            lines.clear();  // also after the callback took them
+            open = true;
+        },
+        [&](std::string_view ident, std::string_view value) {
+            std::string& line = lines.emplace_back();
+            line.reserve(ident.size() + 1 + value.size());
+            line.append(ident).append(1, '=').append(value);
+        },
+        nullptr);
+    if (open) onSection(section, lines);
 }
