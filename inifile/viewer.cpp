@@ -2,6 +2,7 @@
 
 #include "inifile/iniview.h"
 
+#include <cstring>
 #include <vector>
 
 // Kept apart from the routines that fill a pane (viewpane.cpp), so that a
@@ -16,15 +17,20 @@ void ReadIniLines(const std::string& fileName,
     qvini::ReadIniView(
         fileName, encoding,
         [&](std::string_view name) {
-            if (open) onSection(section, lines);
+            std::size_t expect = 0;
+            if (open) {
+                expect = lines.size();
+                onSection(section, lines);
+            }
             section.assign(name);
             lines.clear();  // also after the callback took them
+            lines.reserve(expect);  // sections tend to be alike
             open = true;
         },
         [&](std::string_view ident, std::string_view value) {
-            std::string& line = lines.emplace_back();
-            line.reserve(ident.size() + 1 + value.size());
-            line.append(ident).append(1, '=').append(value);
+            std::string& line = lines.emplace_back(ident.size() + 1 + value.size(), '=');
+            std::memcpy(line.data(), ident.data(), ident.size());
+            std::memcpy(line.data() + ident.size() + 1, value.data(), value.size());
         },
         nullptr);
     if (open) onSection(section, lines);
