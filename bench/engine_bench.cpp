@@ -114,26 +114,37 @@ int BenchView(const char* file)
 }
 
 // What the pane would show, as UTF-8: "[caption]" per section occurrence and
-// "  ident=value" per ident line.
+// "  ident=value" per ident line. Written out as it comes, in pieces.
 int BenchViewPrint(const char* file)
 {
-    std::string out;
     std::string error;
-    qvini::TextEncoding encoding;
-    std::string raw;  // lines as the file holds them, converted below when legacy
+    qvini::TextEncoding encoding = qvini::TextEncoding::Utf8;
+    std::string raw, out;
+    const auto flush = [&] {
+        if (encoding == qvini::TextEncoding::Windows1252) {
+            out.clear();
+            qvbase::Windows1252ToUtf8(raw, out);
+            std::fwrite(out.data(), 1, out.size(), stdout);
+        } else {
+            std::fwrite(raw.data(), 1, raw.size(), stdout);
+        }
+        raw.clear();
+    };
     qvini::ReadIniView(
         file, encoding,
-        [&](std::string_view section) { raw.append("[").append(section).append("]\n"); },
+        [&](std::string_view section) {
+            raw.append("[").append(section).append("]\n");
+            if (raw.size() > (1u << 20)) flush();
+        },
         [&](std::string_view ident, std::string_view value) {
             raw.append("  ").append(ident).append("=").append(value).append("\n");
+            if (raw.size() > (1u << 20)) flush();
         },
         &error);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (encoding == qvini::TextEncoding::Windows1252) qvbase::Windows1252ToUtf8(raw, out);
-    else out = std::move(raw);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    flush();
     return 0;
 }

@@ -100,6 +100,7 @@ FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const
         return state;
     }
     const TextEncoding detected = qvbase::DetectEncoding(bytes);
+    encoding = detected;
     if (qvbase::IsUtf16(detected)) {
         std::string utf8;
         qvbase::DecodeUtf16(std::string_view(bytes).substr(2), detected == TextEncoding::Utf16BE, utf8);
@@ -109,7 +110,6 @@ FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const
     } else {
         Scan(std::string_view(bytes).substr(qvbase::BomLength(detected)), onSection, onIdent);
     }
-    encoding = detected;
     return state;
 }
 

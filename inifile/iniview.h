@@ -28,7 +28,7 @@ using IniSectionSink = std::function<void(std::string_view section)>;
 using IniIdentSink = std::function<void(std::string_view ident, std::string_view value)>;
 
 // Reads the file and reports its sections and ident lines. encoding gets the
-// file's encoding (UTF-8 when it is not Loaded). A file that is not Loaded
+// file's encoding before the first report (UTF-8 when it is not Loaded). A file that is not Loaded
 // reports nothing and *error, when given, gets a message naming the file and
 // the system's reason; it is cleared otherwise.
 FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const IniSectionSink& onSection,
