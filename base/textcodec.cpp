@@ -185,6 +185,28 @@ bool IsValidUtf8(std::string_view bytes) { return ValidUtf8(bytes, false); }
 
 bool IsValidGeneralizedUtf8(std::string_view bytes) { return ValidUtf8(bytes, true); }
 
+std::size_t DecodedUtf16Size(std::string_view bytes, bool bigEndian)
+{
+    const std::size_t units = bytes.size() / 2;
+    const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int hiByte = bigEndian ? 0 : 1;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned hi = in[2 * i + hiByte];
+        if (hi == 0) {
+            size += in[2 * i + 1 - hiByte] < 0x80 ? 1 : 2;
+        } else if (hi < 0x08) {
+            size += 2;
+        } else if (hi >= 0xD8 && hi <= 0xDB && i + 1 < units && (in[2 * i + 2 + hiByte] & 0xFC) == 0xDC) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
+
 void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::string* oddByte)
 {
     const std::size_t units = bytes.size() / 2;
@@ -192,22 +214,41 @@ void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::
         oddByte->clear();
         if (bytes.size() % 2 != 0) oddByte->push_back(bytes.back());
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto unit = [p, bigEndian](std::size_t i) -> char16_t {
-        const unsigned a = p[2 * i], b = p[2 * i + 1];
-        return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    const auto* const in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int hiByte = bigEndian ? 0 : 1;
+    const auto unit = [in, hiByte](std::size_t i) -> char32_t {
+        return static_cast<char32_t>(in[2 * i + hiByte]) << 8 | in[2 * i + 1 - hiByte];
     };
-    out.reserve(out.size() + units + units / 8);
+    const auto pairAt = [&](std::size_t i) {
+        const char32_t u = unit(i);
+        if (u < 0xD800 || u > 0xDBFF || i + 1 >= units) return false;
+        const char32_t v = unit(i + 1);
+        return v >= 0xDC00 && v <= 0xDFFF;
+    };
+
+    // The exact size first, then the bytes in place.
+    const std::size_t size = DecodedUtf16Size(bytes, bigEndian);
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + start);
     for (std::size_t i = 0; i < units; ++i) {
-        const char16_t u = unit(i);
+        const char32_t u = unit(i);
         if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-            AppendUtf8(c, out);
+            *o++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (pairAt(i)) {
+            const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+            *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
             ++i;
-        } else {
-            AppendUtf8(u, out);  // a lone surrogate too, as its 3-byte form
+        } else {  // a lone surrogate too, as its 3-byte form
+            *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
         }
     }
 }

@@ -36,6 +36,8 @@ bool IsValidGeneralizedUtf8(std::string_view bytes);
 // mark expected) to out. An odd last byte is not decoded: it is stored in
 // *oddByte (cleared otherwise) for EncodeUtf16 to write back.
 void DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::string* oddByte = nullptr);
+// How many bytes DecodeUtf16 appends for these bytes.
+std::size_t DecodedUtf16Size(std::string_view bytes, bool bigEndian);
 // Appends the UTF-16 units of generalized UTF-8 text to out. Bytes that are
 // not generalized UTF-8 become U+FFFD and make the result false.
 bool EncodeUtf16(std::string_view utf8, bool bigEndian, std::string& out);

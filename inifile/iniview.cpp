@@ -102,8 +102,12 @@ FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const
     const TextEncoding detected = qvbase::DetectEncoding(bytes);
     encoding = detected;
     if (qvbase::IsUtf16(detected)) {
+        const std::string_view units = std::string_view(bytes).substr(2);
+        const bool bigEndian = detected == TextEncoding::Utf16BE;
         std::string utf8;
-        qvbase::DecodeUtf16(std::string_view(bytes).substr(2), detected == TextEncoding::Utf16BE, utf8);
+        utf8.reserve(qvbase::DecodedUtf16Size(units, bigEndian));
+        PrepareBigBuffer(utf8.data(), utf8.capacity());
+        qvbase::DecodeUtf16(units, bigEndian, utf8);
         bytes.clear();  // the raw bytes go before the scan
         bytes.shrink_to_fit();
         Scan(utf8, onSection, onIdent);
