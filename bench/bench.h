@@ -1,7 +1,10 @@
 #pragma once
 // Modes of quorvel-bench. Each prints its time and peak memory and returns the exit code.
 int BenchMakeFile(const char* file);
+int BenchMakeShort(const char* file);
+int BenchMakeSections(const char* file);
 int BenchView(const char* file);
+int BenchViewPrint(const char* file);
 int BenchSave(const char* file);
 int BenchPane(int argc, char** argv, const char* file);
 

@@ -1,8 +1,10 @@
+// Engine modes that only read: they link without QtCore, so that the process
+// starts as lean as the engine. The save mode is a program of its own
+// (save_bench.cpp).
 #include "bench/bench.h"
+#include "base/textcodec.h"
+#include "inifile/iniview.h"
 #include "inipane/viewer.h"
-
-#include "base/errors.h"
-#include "inifile/inifile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +16,9 @@ namespace {
 
 constexpr int kViewSections = 1000;
 constexpr int kViewIdents = 100;
-constexpr int kSaveSections = 1000;
-constexpr int kSavePaths = 10;
+constexpr int kShortSections = 5;
+constexpr int kShortLines = 90000;  // per section: 450,000 lines "K001=1"
+constexpr int kManySections = 100000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -23,6 +26,18 @@ void Report(const char* mode, Clock::time_point start, const std::string& detail
 {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("%s: %.1f ms, peak memory %ld KiB, %s\n", mode, ms, PeakMemoryKiB(), detail.c_str());
+}
+
+bool WriteText(const char* file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -42,19 +57,47 @@ int BenchMakeFile(const char* file)
             text += line;
         }
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", file);
-        return 1;
-    }
+    if (!WriteText(file, text)) return 1;
     Report("make-file", start, std::to_string(text.size()) + " bytes");
     return 0;
 }
 
-// What the viewer does, without widgets: one series, the section list, the
-// ident list of every section, every value, every "ident=value" line.
+// Short lines: 450,000 lines "K001=1" under a few sections, CRLF, about 3.6 MB.
+int BenchMakeShort(const char* file)
+{
+    const auto start = Clock::now();
+    std::string text;
+    char line[64];
+    for (int s = 1; s <= kShortSections; ++s) {
+        std::snprintf(line, sizeof line, "[S%d]\r\n", s);
+        text += line;
+        for (int i = 0; i < kShortLines; ++i) {
+            std::snprintf(line, sizeof line, "K%03d=1\r\n", i % 1000);
+            text += line;
+        }
+    }
+    if (!WriteText(file, text)) return 1;
+    Report("make-short", start, std::to_string(text.size()) + " bytes");
+    return 0;
+}
+
+// Many sections: 100,000 sections of one ident each, CRLF, about 3.6 MB.
+int BenchMakeSections(const char* file)
+{
+    const auto start = Clock::now();
+    std::string text;
+    char line[64];
+    for (int s = 1; s <= kManySections; ++s) {
+        std::snprintf(line, sizeof line, "[Section%06d]\r\nIdent=value %d\r\n", s, s);
+        text += line;
+    }
+    if (!WriteText(file, text)) return 1;
+    Report("make-sections", start, std::to_string(text.size()) + " bytes");
+    return 0;
+}
+
+// What the viewer does, without widgets: every section and its "ident=value"
+// lines, as ReadIniLines gives them.
 int BenchView(const char* file)
 {
     const auto start = Clock::now();
@@ -70,34 +113,38 @@ int BenchView(const char* file)
     return 0;
 }
 
-// A favorites save: COUNT, then per section CAPTION, SUBITEMCOUNT and every
-// SUBITEMn, 1 + 2S + I writes through one series and one atomic replace.
-int BenchSave(const char* file)
+// What the pane would show, as UTF-8: "[caption]" per section occurrence and
+// "  ident=value" per ident line. Written out as it comes, in pieces.
+int BenchViewPrint(const char* file)
 {
-    const auto start = Clock::now();
-    int writes = 0;
-    try {
-        TIniFile ini(file);
-        ini.BeginSeries();
-        ini.WriteInteger("SECTIONS", "COUNT", kSaveSections);
-        ++writes;
-        char path[160];
-        for (int s = 1; s <= kSaveSections; ++s) {
-            const std::string section = "SECTION" + std::to_string(s);
-            ini.WriteString(section, "CAPTION", "FAVORITES GROUP " + std::to_string(s));
-            ini.WriteInteger(section, "SUBITEMCOUNT", kSavePaths);
-            writes += 2;
-            for (int m = 1; m <= kSavePaths; ++m) {
-                std::snprintf(path, sizeof path, "/HOME/USER/PROJECTS/PROJECT%04d/CONFIG/SETTINGS%02d.INI", s, m);
-                ini.WriteString(section, "SUBITEM" + std::to_string(m), path);
-                ++writes;
-            }
+    std::string error;
+    qvini::TextEncoding encoding = qvini::TextEncoding::Utf8;
+    std::string raw, out;
+    const auto flush = [&] {
+        if (encoding == qvini::TextEncoding::Windows1252) {
+            out.clear();
+            qvbase::Windows1252ToUtf8(raw, out);
+            std::fwrite(out.data(), 1, out.size(), stdout);
+        } else {
+            std::fwrite(raw.data(), 1, raw.size(), stdout);
         }
-        ini.UpdateFile();
-    } catch (const EAppError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        raw.clear();
+    };
+    qvini::ReadIniView(
+        file, encoding,
+        [&](std::string_view section) {
+            raw.append("[").append(section).append("]\n");
+            if (raw.size() > (1u << 20)) flush();
+        },
+        [&](std::string_view ident, std::string_view value) {
+            raw.append("  ").append(ident).append("=").append(value).append("\n");
+            if (raw.size() > (1u << 20)) flush();
+        },
+        &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    Report("save", start, std::to_string(writes) + " writes");
+    flush();
     return 0;
 }

@@ -7,13 +7,13 @@
 
 namespace {
 
-// The pane mode lives in its own program, so that the engine modes start
-// without loading the widget libraries.
-int RunPaneProgram(char** argv)
+// The pane and save modes live in programs of their own, so that the reading
+// modes start without loading the widget libraries or QtCore.
+int RunProgram(const char* name, char** argv)
 {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string program = "quorvel-bench-pane";
+    std::string program = name;
     if (n > 0) {
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
@@ -32,10 +32,16 @@ int main(int argc, char** argv)
         const char* mode = argv[1];
         const char* file = argv[2];
         if (std::strcmp(mode, "make-file") == 0) return BenchMakeFile(file);
+        if (std::strcmp(mode, "make-short") == 0) return BenchMakeShort(file);
+        if (std::strcmp(mode, "make-sections") == 0) return BenchMakeSections(file);
         if (std::strcmp(mode, "view") == 0) return BenchView(file);
-        if (std::strcmp(mode, "save") == 0) return BenchSave(file);
-        if (std::strcmp(mode, "pane") == 0) return RunPaneProgram(argv);
+        if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argv);
+        if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argv);
     }
-    std::fputs("usage: quorvel-bench make-file|view|save|pane FILE\n", stderr);
+    if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
+        return BenchViewPrint(argv[2]);
+    std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
+               "       quorvel-bench view FILE --print\n",
+               stderr);
     return 2;
 }

@@ -54,6 +54,20 @@ std::pmr::memory_resource* BigBlocks()
     return &resource;
 }
 
+void PrepareBigBuffer(void* data, std::size_t bytes)
+{
+    if (bytes < kBig) return;
+    constexpr std::uintptr_t kPage = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end <= start) return;
+    void* block = reinterpret_cast<void*>(start);
+    (void)::madvise(block, end - start, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    (void)::madvise(block, end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
 Arena::~Arena()
 {
     for (const Block& b : blocks_) BigBlocks()->deallocate(b.data, b.size, alignof(std::max_align_t));

@@ -13,6 +13,11 @@ namespace qvini {
 // Blocks of 1 MiB and more are mapped; smaller ones use operator new.
 std::pmr::memory_resource* BigBlocks();
 
+// For a fresh, untouched buffer from elsewhere (a big vector's new storage):
+// advises huge pages for the whole pages inside it and faults them in at once.
+// Buffers under 1 MiB are left alone.
+void PrepareBigBuffer(void* data, std::size_t bytes);
+
 // A bump allocator over blocks from BigBlocks(): freeing is a no-op, all
 // memory goes with the arena. The first block has the size asked for with
 // Reserve (or 64 KiB); each further one doubles.

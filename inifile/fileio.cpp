@@ -16,9 +16,6 @@ namespace qvini {
 
 namespace {
 
-// Offsets inside the engine are 32-bit; larger files are not taken.
-constexpr std::uint64_t kMaxFileSize = 0xF0000000u;
-
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -50,7 +47,10 @@ bool PWriteAll(int fd, const char* data, std::size_t size, off_t offset)
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;
@@ -78,13 +78,18 @@ std::string ResolveLinks(std::string path)
     return {};
 }
 
+// The reason of the last failure, never 0.
+int Reason(int fallback = EIO) { return errno != 0 ? errno : fallback; }
+
 // Rewrites a file in place, for a folder that does not take new files.
-bool RewriteInPlace(const std::string& path, const std::string& bytes)
+// Returns 0 or the reason of the failure.
+int RewriteInPlace(const std::string& path, const std::string& bytes)
 {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.ok()) return false;
+    if (!fd.ok()) return Reason();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd.get(), &st) != 0) return Reason();
+    if (!S_ISREG(st.st_mode)) return EINVAL;
     const std::size_t oldSize = static_cast<std::size_t>(st.st_size);
     const std::size_t newSize = bytes.size();
 
@@ -92,94 +97,59 @@ bool RewriteInPlace(const std::string& path, const std::string& bytes)
     if (newSize > oldSize) {
         if (!PWriteAll(fd.get(), bytes.data() + oldSize, newSize - oldSize, static_cast<off_t>(oldSize))
             || ::fdatasync(fd.get()) != 0) {
+            const int reason = Reason();
             (void)::ftruncate(fd.get(), static_cast<off_t>(oldSize));
-            return false;
+            return reason;
         }
     }
-    if (!PWriteAll(fd.get(), bytes.data(), std::min(oldSize, newSize), 0)) return false;
-    if (newSize < oldSize && ::ftruncate(fd.get(), static_cast<off_t>(newSize)) != 0) return false;
-    if (::fsync(fd.get()) != 0) return false;
-    return fd.close();
+    if (!PWriteAll(fd.get(), bytes.data(), std::min(oldSize, newSize), 0)) return Reason();
+    if (newSize < oldSize && ::ftruncate(fd.get(), static_cast<off_t>(newSize)) != 0) return Reason();
+    if (::fsync(fd.get()) != 0) return Reason();
+    return fd.close() ? 0 : Reason();
 }
+
+int Replace(const std::string& fileName, const std::string& bytes);
 
 } // namespace
 
-FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes)
+bool ReplaceFileContents(const std::string& fileName, const std::string& bytes, int* reason)
 {
-    bytes.clear();
-    if (fileName.empty()) return FileState::Missing;
-    // O_NONBLOCK: opening a FIFO without a writer must not wait.
-    Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.ok()) {
-        switch (errno) {
-        case ENOENT:
-        case ENOTDIR:
-            return FileState::Missing;
-        case ENXIO:  // a socket
-        case EISDIR:
-            return FileState::NotRegular;
-        default:
-            return FileState::Unreadable;
-        }
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return FileState::Unreadable;
-    if (!S_ISREG(st.st_mode)) return FileState::NotRegular;
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return FileState::Unreadable;
-
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    char probe[4096];  // past the expected end: to see EOF without growing the buffer
-    for (;;) {
-        const bool full = got == bytes.size();
-        char* into = full ? probe : bytes.data() + got;
-        const std::size_t room = full ? sizeof probe : bytes.size() - got;
-        const ssize_t n = ::read(fd.get(), into, room);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            bytes.clear();
-            return FileState::Unreadable;
-        }
-        if (n == 0) break;
-        if (full) {  // the file grew since fstat
-            if (bytes.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
-                bytes.clear();
-                return FileState::Unreadable;
-            }
-            bytes.append(probe, static_cast<std::size_t>(n));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return FileState::Loaded;
+    const int error = Replace(fileName, bytes);
+    if (reason != nullptr) *reason = error;
+    return error == 0;
 }
 
-bool ReplaceFileContents(const std::string& fileName, const std::string& bytes)
+namespace {
+
+int Replace(const std::string& fileName, const std::string& bytes)
 {
-    if (fileName.empty()) return false;
+    if (fileName.empty()) return ENOENT;
     const std::string path = ResolveLinks(fileName);
-    if (path.empty()) return false;
+    if (path.empty()) return ELOOP;
 
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return false;
+    if (!exists && errno != ENOENT) return Reason();
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return false;
+        if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         // No write bit at all means read-only, for root too.
-        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return false;
+        if ((st.st_mode & 0222) == 0) return EACCES;
+        if (::access(path.c_str(), W_OK) != 0) return Reason(EACCES);
     }
 
     const QString qpath = QFile::decodeName(QByteArray::fromStdString(path));
-    if (QFile::encodeName(qpath).toStdString() != path) return false;  // a name Qt cannot spell
+    if (QFile::encodeName(qpath).toStdString() != path) return EILSEQ;  // a name Qt cannot spell
 
     QSaveFile file(qpath);
     file.setDirectWriteFallback(false);
     // Unbuffered: a failed write must be seen by QSaveFile itself. A failure
     // met only while flushing its buffer at commit would still rename the cut
     // temporary file over the target.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // The folder takes no new file; a writable file can still be rewritten.
-        return exists && RewriteInPlace(path, bytes);
+        const int reason = Reason(EACCES);
+        return exists ? RewriteInPlace(path, bytes) : reason;
     }
     const int fd = file.handle();
     if (exists) {
@@ -192,13 +162,18 @@ bool ReplaceFileContents(const std::string& fileName, const std::string& bytes)
         ::umask(mask);
         (void)::fchmod(fd, 0666 & ~mask);
     }
+    errno = 0;
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
         || !file.flush()) {
+        const int reason = Reason();
         file.cancelWriting();
         (void)file.commit();  // removes the temporary file
-        return false;
+        return reason;
     }
-    return file.commit();
+    errno = 0;
+    return file.commit() ? 0 : Reason();
 }
+
+} // namespace
 
 } // namespace qvini

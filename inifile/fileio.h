@@ -18,8 +18,11 @@ enum class FileState {
     Unreadable,  // exists but cannot be read: reads as empty, a write fails (it would lose the file)
 };
 
-// Reads the whole file into bytes (cleared first).
-FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes);
+// Reads the whole file into bytes (cleared first). *reason, when given, gets
+// the errno value that made the file Missing, NotRegular or Unreadable (0
+// when Loaded). Defined apart from the writing, which needs QtCore: a reader
+// links without it.
+FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes, int* reason = nullptr);
 
 // Replaces the file's contents with bytes. Returns false, leaving the old
 // file whole, when the file cannot be written: an empty name, a missing
@@ -32,6 +35,9 @@ FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes);
 // the rest over the old bytes, then the file is cut to size and flushed. Only
 // a kill in the middle of that rewrite can leave a mixed file; there is no
 // other way to change a file in a folder that refuses new files.
-bool ReplaceFileContents(const std::string& fileName, const std::string& bytes);
+//
+// *reason, when given, gets 0 or the errno value of the failure (EACCES for a
+// file without write permission, ENOSPC for a full disk...).
+bool ReplaceFileContents(const std::string& fileName, const std::string& bytes, int* reason = nullptr);
 
 } // namespace qvini

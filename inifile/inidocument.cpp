@@ -1,6 +1,7 @@
 #include "inifile/inidocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace qvini {
@@ -10,74 +11,6 @@ namespace {
 constexpr std::size_t kMaxText = 0xFFFFFFF0u;
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Names compare without regard to ASCII letter case, eight bytes at a time.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-
-// Adds 0x20 to every byte from 'A' to 'Z'; other bytes stay.
-inline std::uint64_t FoldWord(std::uint64_t x)
-{
-    const std::uint64_t low7 = x & (0x7F * kOnes);
-    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;  // bit 7 set where the byte >= 'A'
-    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // bit 7 set where the byte > 'Z'
-    const std::uint64_t upper = atLeastA & ~pastZ & ~x & (0x80 * kOnes);
-    return x | (upper >> 2);
-}
-
-inline std::uint64_t Word(const char* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-
-// The bytes of a name shorter than 8, zero-padded.
-inline std::uint64_t ShortWord(const char* p, std::size_t n)
-{
-    std::uint64_t w = 0;
-    for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return w;
-}
-
-inline std::uint64_t Mix(std::uint64_t h, std::uint64_t w)
-{
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    return (h << 31) | (h >> 33);
-}
-
-// Spreads every input bit over the low bits, which pick the table slot.
-inline std::uint32_t Finish(std::uint64_t h)
-{
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return static_cast<std::uint32_t>(h);
-}
-
-std::uint32_t HashName(std::string_view s)
-{
-    const char* p = s.data();
-    const std::size_t n = s.size();
-    std::uint64_t h = n;
-    if (n < 8) return Finish(Mix(h, FoldWord(ShortWord(p, n))));
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) h = Mix(h, FoldWord(Word(p + i)));
-    if (i < n) h = Mix(h, FoldWord(Word(p + n - 8)));  // the last bytes, overlapping
-    return Finish(h);
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8) return FoldWord(ShortWord(a.data(), n)) == FoldWord(ShortWord(b.data(), n));
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        if (FoldWord(Word(a.data() + i)) != FoldWord(Word(b.data() + i))) return false;
-    return i == n || FoldWord(Word(a.data() + n - 8)) == FoldWord(Word(b.data() + n - 8));
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -221,7 +154,7 @@ template <class Same> void IniDocument::NameTable::Add(std::uint32_t hash, std::
 void IniDocument::Load(const std::string& fileName)
 {
     Reset();
-    state_ = ReadWholeFile(fileName, *text_);
+    state_ = ReadWholeFile(fileName, *text_, &loadReason_);
     Parse();
 }
 
@@ -230,7 +163,18 @@ void IniDocument::SetText(std::string bytes, FileState state)
     Reset();
     text_->assign(bytes);
     state_ = state;
+    loadReason_ = 0;
     Parse();
+}
+
+void IniDocument::Transcode()
+{
+    encoding_ = qvbase::DetectEncoding(*text_);
+    oddByte_.clear();
+    if (!qvbase::IsUtf16(encoding_)) return;
+    std::string utf8;
+    qvbase::DecodeUtf16(std::string_view(*text_).substr(2), encoding_ == TextEncoding::Utf16BE, utf8, &oddByte_);
+    text_->assign(utf8);
 }
 
 void IniDocument::Classify(Line& line) const
@@ -272,6 +216,7 @@ void IniDocument::Classify(Line& line) const
 
 void IniDocument::Parse()
 {
+    Transcode();
     // Lines take about 0.7 bytes a byte of text, ident tables up to 0.4.
     storage_->pool.Reserve(text_->size() + text_->size() / 8 + 16 * 1024);
     sections_->clear();
@@ -455,6 +400,7 @@ IniDocument::Edit IniDocument::PutString(const char* section, const char* key, c
 
     const std::string_view val(value);
     if (!ValidSectionName(sec) || !ValidIdentName(ident) || HasLineBreak(val)) return Edit::Refused;
+    if (!Storable(sec) || !Storable(ident) || !Storable(val)) return Edit::Refused;
     // Lines are addressed by 32-bit offsets into the text.
     if (text_->size() + sec.size() + ident.size() + val.size() + 16 > kMaxText) return Edit::Refused;
 
@@ -474,25 +420,97 @@ IniDocument::Edit IniDocument::PutString(const char* section, const char* key, c
         return Edit::Changed;
     }
 
-    if (Line* l = FindIdent(*s, ident)) {  // a new value: keep the line's spacing and tail
+    PutIdent(*s, ident, val);
+    return Edit::Changed;
+}
+
+void IniDocument::PutIdent(Section& s, std::string_view ident, std::string_view val)
+{
+    std::string text;
+    if (Line* l = FindIdent(s, ident)) {  // a new value: keep the line's spacing and tail
         text.assign(*text_, l->off, l->valB - l->off);
         text.append(val);
         text.append(*text_, l->valE, l->off + l->len - l->valE);
         SetLineText(*l, text);
-        return Edit::Changed;
+        return;
     }
 
     // A new ident after the section's last ident line (before trailing blank
     // lines and comments, which tend to belong to what follows).
-    std::size_t at = s->body.size();
-    while (at > 0 && s->body[at - 1].kind != kIdent) --at;
+    std::size_t at = s.body.size();
+    while (at > 0 && s.body[at - 1].kind != kIdent) --at;
     text.assign(ident).append("=").append(val);
-    s->body.insert(s->body.begin() + static_cast<std::ptrdiff_t>(at), NewLine(text));
+    s.body.insert(s.body.begin() + static_cast<std::ptrdiff_t>(at), NewLine(text));
     // Indexed lines all stand before the new one, so their positions hold.
-    if (s->indexed)
-        s->idents.Add(HashName(ident), static_cast<std::uint32_t>(at),
-                      [&](std::uint32_t i) { return SameName(Name(s->body[i]), ident); });
-    return Edit::Changed;
+    if (s.indexed)
+        s.idents.Add(HashName(ident), static_cast<std::uint32_t>(at),
+                     [&](std::uint32_t i) { return SameName(Name(s.body[i]), ident); });
+}
+
+// ---------------------------------------------------------------- occurrences
+
+std::size_t IniDocument::SectionAt(std::string_view name, int k)
+{
+    if (name.empty() || k < 0) return kNone;
+    for (std::size_t i = 1; i < sections_->size(); ++i) {
+        const Section& s = (*sections_)[i];
+        if (!s.erased && SameName(Name(s.header), name) && k-- == 0) return i;
+    }
+    return kNone;
+}
+
+std::size_t IniDocument::IdentAt(std::size_t section, std::string_view ident, int k)
+{
+    if (ident.empty() || k < 0 || section >= sections_->size()) return kNone;
+    const Section& s = (*sections_)[section];
+    for (std::size_t i = 0; i < s.body.size(); ++i) {
+        const Line& l = s.body[i];
+        if (l.kind == kIdent && l.nameE != l.nameB && SameName(Name(l), ident) && k-- == 0) return i;
+    }
+    return kNone;
+}
+
+std::string_view IniDocument::ValueAt(std::size_t section, std::size_t line) const
+{
+    return Unquote(Value((*sections_)[section].body[line]));
+}
+
+bool IniDocument::IdentNamed(std::size_t section, std::size_t line, std::string_view ident) const
+{
+    return SameName(Name((*sections_)[section].body[line]), ident);
+}
+
+void IniDocument::EraseSectionAt(std::size_t section)
+{
+    (*sections_)[section].erased = true;
+    sectionsIndexed_ = false;
+}
+
+void IniDocument::DeleteLineAt(std::size_t section, std::size_t line)
+{
+    Section& s = (*sections_)[section];
+    s.body[line].kind = kGone;
+    s.indexed = false;
+}
+
+void IniDocument::SetValueAt(std::size_t section, std::size_t line, std::string_view value)
+{
+    Line& l = (*sections_)[section].body[line];
+    std::string text(*text_, l.off, l.valB - l.off);
+    text.append(value);
+    text.append(*text_, l.valE, l.off + l.len - l.valE);
+    SetLineText(l, text);
+    (*sections_)[section].indexed = false;
+}
+
+void IniDocument::PutIdentIn(std::size_t section, std::string_view ident, std::string_view value)
+{
+    PutIdent((*sections_)[section], ident, value);
+}
+
+bool IniDocument::Storable(std::string_view text) const
+{
+    return !qvbase::IsUtf16(encoding_) || qvbase::IsValidGeneralizedUtf8(text);
 }
 
 // ---------------------------------------------------------------- writing out
@@ -523,13 +541,20 @@ std::string IniDocument::Text() const
     }
     // A file that ended without a line end still does.
     if (!finalNewline_) out.resize(out.size() - lastEol);
-    return out;
+    if (!qvbase::IsUtf16(encoding_)) return out;
+    std::string wide(qvbase::Bom(encoding_));
+    qvbase::EncodeUtf16(out, encoding_ == TextEncoding::Utf16BE, wide);
+    wide.append(oddByte_);
+    return wide;
 }
 
-bool IniDocument::Save(const std::string& fileName) const
+bool IniDocument::Save(const std::string& fileName, int* reason) const
 {
-    if (state_ == FileState::NotRegular || state_ == FileState::Unreadable) return false;
-    return ReplaceFileContents(fileName, Text());
+    if (state_ == FileState::NotRegular || state_ == FileState::Unreadable) {
+        if (reason != nullptr) *reason = loadReason_ != 0 ? loadReason_ : EIO;
+        return false;
+    }
+    return ReplaceFileContents(fileName, Text(), reason);
 }
 
 } // namespace qvini

@@ -20,16 +20,25 @@
 //   line with an empty name is kept but never listed or found.
 // - Every other line (blank, or without "=") is kept and otherwise ignored, as
 //   are ident lines before the first section.
-// - Names match without regard to ASCII letter case; bytes from 0x80 up
-//   compare exactly. The first of several equal names is the one found;
-//   listings give every occurrence in file order. Empty names are never listed.
+// - Names match without regard to letter case, as qvbase::SameName folds them
+//   for the file's encoding: Unicode case folding for UTF-8 and UTF-16 files,
+//   the code page's letters for legacy 8-bit (Windows-1252) files. The first
+//   of several equal names is the one found; listings give every occurrence in
+//   file order. Empty names are never listed.
 // - A value enclosed in a matching pair of double or single quotes reads
 //   without them.
+//
+// Encodings: the file's encoding is detected on reading (qvbase::
+// DetectEncoding). A UTF-16 file is held as UTF-8 (every byte of it kept, see
+// qvbase::DecodeUtf16) and written back as UTF-16 in its own byte order with
+// its byte order mark; names and values pass in and out as UTF-8, and a write
+// whose text is not UTF-8 is refused for it. Other files are held as their bytes.
 //
 // Lookups go through hash tables: one for the sections, built when first
 // needed, and one per section for its idents, built when that section is first
 // searched. A document's memory comes from one pool of large blocks, so that
 // loading a big file touches few fresh pages.
+#include "base/textcodec.h"
 #include "inifile/arena.h"
 #include "inifile/fileio.h"
 
@@ -42,6 +51,8 @@
 
 namespace qvini {
 
+using qvbase::TextEncoding;
+
 class IniDocument {
 public:
     IniDocument();
@@ -50,11 +61,14 @@ public:
     IniDocument& operator=(const IniDocument&) = delete;
 
     // Reads the file (see ReadWholeFile); a file that cannot be read gives an
-    // empty document.
+    // empty document, and LoadReason() the errno value of why.
     void Load(const std::string& fileName);
+    int LoadReason() const { return loadReason_; }
     // Takes bytes as the file's contents.
     void SetText(std::string bytes, FileState state = FileState::Loaded);
     FileState State() const { return state_; }
+    // The encoding of the file as read (UTF-8 for a missing or empty one).
+    TextEncoding Encoding() const { return encoding_; }
 
     // The profile read, with its null-argument meanings, buffer limits and
     // return values (see GetPrivateProfileStringA). buffer may be null only
@@ -76,11 +90,36 @@ public:
     // Names are trimmed of blanks and tabs before use, for reads too.
     Edit PutString(const char* section, const char* key, const char* value);
 
+    // Occurrences. Sections are numbered from 1 in file order (0 holds the
+    // lines before the first section); lines by their place in the section.
+    // Erased sections and deleted lines are skipped; names compare as for
+    // lookups; empty names never match.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The k-th (0-based) section named name, or kNone.
+    std::size_t SectionAt(std::string_view name, int k);
+    // The k-th (0-based) ident line named ident in that section, or kNone.
+    std::size_t IdentAt(std::size_t section, std::string_view ident, int k);
+    // The value of that line as a read gives it: trimmed and unquoted.
+    std::string_view ValueAt(std::size_t section, std::size_t line) const;
+    // Whether a name is that line's name, compared as for lookups.
+    bool IdentNamed(std::size_t section, std::size_t line, std::string_view ident) const;
+    void EraseSectionAt(std::size_t section);
+    void DeleteLineAt(std::size_t section, std::size_t line);
+    // The line keeps its spacing and whatever follows the value.
+    void SetValueAt(std::size_t section, std::size_t line, std::string_view value);
+    // The first ident line named ident in the section gets the value, else a
+    // new line does, after the section's last ident line.
+    void PutIdentIn(std::size_t section, std::string_view ident, std::string_view value);
+    // Whether text can be written into this document's file as it is: UTF-8
+    // for a UTF-16 file; anything else for other files.
+    bool Storable(std::string_view text) const;
+
     // The file's contents as they would be written now.
     std::string Text() const;
     // Writes Text() over the file (ReplaceFileContents). Fails without
     // touching anything when the file was a non-regular or unreadable one.
-    bool Save(const std::string& fileName) const;
+    // *reason, when given, gets 0 or the errno value of the failure.
+    bool Save(const std::string& fileName, int* reason = nullptr) const;
 
 private:
     enum : std::uint8_t { kOther, kIdent, kHeader, kGone };
@@ -136,7 +175,10 @@ private:
     std::string_view Name(const Line& l) const { return {text_->data() + l.nameB, l.nameE - l.nameB}; }
     std::string_view Value(const Line& l) const { return {text_->data() + l.valB, l.valE - l.valB}; }
 
+    void Transcode();
     void Parse();
+    bool SameName(std::string_view a, std::string_view b) const { return qvbase::SameName(a, b, encoding_); }
+    std::uint32_t HashName(std::string_view s) const { return qvbase::HashName(s, encoding_); }
     void Classify(Line& line) const;
     Line NewLine(std::string_view text);
     void SetLineText(Line& line, std::string_view text);
@@ -146,6 +188,7 @@ private:
     void IndexIdents(Section& section);
 
     void Reset();
+    void PutIdent(Section& section, std::string_view ident, std::string_view value);
 
     std::unique_ptr<Storage> storage_;
     std::pmr::string* text_ = nullptr;               // storage_->text
@@ -157,6 +200,9 @@ private:
     std::uint32_t lastSection_ = NameTable::kNone;  // the section last found, and the name it was found by
     std::string lastSectionName_;
     FileState state_ = FileState::Missing;
+    int loadReason_ = 0;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::string oddByte_;  // a UTF-16 file's odd last byte
 };
 
 } // namespace qvini

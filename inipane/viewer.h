@@ -7,14 +7,15 @@
 
 class TSectionListModel;
 
-// Reads the file as the viewer shows it, through one INI file series: for each
-// section in listed order, its name and one "ident=value" line per listed
-// ident. The callback may take the lines away (move from them).
+// Reads the file as the viewer shows it (qvini::ReadIniView): for each
+// section occurrence in file order, its name and one "ident=value" line per
+// ident line in it, nothing cut. The callback may take the lines away (move
+// from them). A file that cannot be read gives nothing.
 void ReadIniLines(const std::string& fileName,
                   const std::function<void(const std::string& section, std::vector<std::string>& lines)>& onSection);
 
-// Appends the sections of the file to the list, through one INI file series,
-// inside one update of the list. A missing or unreadable file appends nothing.
+// Appends the sections of the file to the list (ReadIniLines), inside one
+// update of the list. A missing or unreadable file appends nothing.
 void ShowIniFile(TSectionListModel& pane, const std::string& fileName);
 
 // "View Selected File": empties the list, shows the file and draws lines under

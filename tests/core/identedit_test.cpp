@@ -110,10 +110,10 @@ TEST_F(ViewerTest, ShowsSectionsAndIdentLines)
     TSectionListModel pane;
     pane.Add("OLD");
     ViewIniFile(pane, file);
-    EXPECT_EQ(Rows(pane), "[A] x=1 y=2\n[B]\n[C] k=a=b q=quoted empty= k=a=b\n");
+    EXPECT_EQ(Rows(pane), "[A] x=1 y=2\n[B]\n[C] k=a=b q=quoted empty= k=second\n");
     EXPECT_EQ(pane.UpdateCount(), 0);
     ViewIniFile(pane, file);
-    EXPECT_EQ(Rows(pane), "[A] x=1 y=2\n[B]\n[C] k=a=b q=quoted empty= k=a=b\n");
+    EXPECT_EQ(Rows(pane), "[A] x=1 y=2\n[B]\n[C] k=a=b q=quoted empty= k=second\n");
 }
 
 TEST_F(ViewerTest, NothingToShow)
