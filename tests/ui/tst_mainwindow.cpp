@@ -8,6 +8,8 @@
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -194,7 +196,7 @@ private slots:
         QVERIFY(window->close());
     }
 
-    void viewOfNoRegularFileShowsAnEmptyPane()
+    void viewOfNoRegularFileSaysWhyAndShowsAnEmptyPane()
     {
         const QString fifo = Path("pipe.ini");
         QVERIFY(mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
@@ -204,12 +206,20 @@ private slots:
                                 "\nSUBITEM3=" + Path("missing.ini").toLocal8Bit() + "\n");
         auto window = Open(favorites);
         ClickRow(window->slbFavorites, 0);
+        const QString paths[] = {fifo, Path("."), Path("missing.ini")};
+        const char* const notes[] = {"Not a regular file", "Not a regular file", "File not found"};
         for (int row = 1; row <= 3; ++row) {
             ClickRow(window->slbFavorites, row);
             QTest::mouseClick(window->sbViewFFile, Qt::LeftButton);
             QCOMPARE(window->slbIni->Sections().Count(), 0);
+            const QString shown = paths[row - 1];
+            QCOMPARE(window->edIniFile->text(), shown);
+            QCOMPARE(window->lblIniNote->text(), QString(notes[row - 1]));
+            QCOMPARE(prompts_.Log.size(), size_t(row));
+            const QString message = QString::fromStdString(prompts_.Log.back());
+            QVERIFY2(message.startsWith("Quorvel: ") && message.contains(shown), qPrintable(message));
         }
-        QVERIFY(prompts_.Log.empty());
+        QVERIFY(QString::fromStdString(prompts_.Log.back()).contains("No such file or directory"));
         QVERIFY(window->close());
     }
 };

@@ -285,20 +285,20 @@ void TstNewSection::focusRestoredWithCaretAtStart()
     // Hidden, the field keeps its focused look.
     QCOMPARE(ShownBackground(d.edSubitemString), White);
 
-    // A caller sets the text: back in the same field, caret at the start.
+    // A caller sets the text: back in the same field, its text selected, so
+    // that typing replaces the preset.
     d.edSubitemString->SetText("New Ident=");
     QCOMPARE(Run(d, [&] {
         QVERIFY(d.edSubitemString->hasFocus());
-        QVERIFY(!d.edSubitemString->hasSelectedText());
-        QCOMPARE(d.edSubitemString->cursorPosition(), 0);
+        QCOMPARE(d.edSubitemString->selectedText(), QString("New Ident="));
         Type("X");
         Key(Qt::Key_Return);
     }), 1);
-    QCOMPARE(d.edSubitemString->Text(), QString("XNew Ident="));
+    QCOMPARE(d.edSubitemString->Text(), QString("X"));
 
-    // Nothing set: the caret stays where the user left it.
+    // Nothing set: the text is selected again.
     QCOMPARE(Run(d, [&] {
-        QCOMPARE(d.edSubitemString->cursorPosition(), 1);
+        QCOMPARE(d.edSubitemString->selectedText(), QString("X"));
         Key(Qt::Key_Escape);
     }), 2);
 }
@@ -397,7 +397,7 @@ void TstNewSection::caseModeCarriedOver()
         Type("x=y");
         Key(Qt::Key_Return);
     }), 1);
-    QCOMPARE(d.edSubitemString->Text(), QString("KEY=VALUEx=y"));
+    QCOMPARE(d.edSubitemString->Text(), QString("x=y"));
 }
 
 void TstNewSection::shiftEnterAndShiftEscape()
