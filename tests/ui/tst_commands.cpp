@@ -7,9 +7,11 @@
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
+#include "inipane/inipane.h"
 #include "windowfixture.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -94,7 +96,11 @@ private slots:
         QCOMPARE(prompts_.Log.back(), std::string("Input: Change values / New value / Name=John"));
         QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Jane Doe"));
         QCOMPARE(Items(window_->slbIni, 0), (std::vector<std::string>{"Name=Jane Doe", "k=a=b"}));
-        QCOMPARE(window_->Selection().IniIdentLine, std::string("Name=John"));
+        // The changed line stays selected, and a next command acts on it.
+        QCOMPARE(window_->Selection().IniIdentLine, std::string("Name=Jane Doe"));
+        prompts_.Inputs.push_back(std::string("Name=Jane"));
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Jane"));
     }
 
     void changeIdentValueKeepsValuesWithEquals()
@@ -122,17 +128,20 @@ private slots:
 
     void unchangedLineIsNotWrittenBack()
     {
-        // A value longer than a read returns shows cut; OK on the unchanged
-        // line must not cut the file.
+        // A value longer than the profile read's buffer shows whole; OK on the
+        // unchanged line writes nothing, a change keeps the tail.
         const QByteArray longFile = "[General]\nlong=" + QByteArray(3000, 'x') + "\n";
         WriteAll(ini_, longFile);
         ViewIni();
         ClickRow(window_->slbIni, 1);
         const std::string shown = window_->Selection().IniIdentLine;
-        QCOMPARE(shown.size(), size_t(5 + 2047));
+        QCOMPARE(shown.size(), size_t(5 + 3000));
         prompts_.Inputs.push_back(shown);
         Press(window_->sbEditIIdent);
         QCOMPARE(ReadAll(ini_), longFile);
+        prompts_.Inputs.push_back(shown + "y");
+        Press(window_->sbEditIIdent);
+        QCOMPARE(ReadAll(ini_), "[General]\nlong=" + QByteArray(3000, 'x') + "y\n");
     }
 
     void insertSectionAndIdent()
@@ -145,13 +154,14 @@ private slots:
             return 1;
         });
         Press(window_->sbInsertISection);
-        QCOMPARE(seen, (std::vector<std::string>{"Add Section...", "NEW SECTION", "enabled", "New Ident="}));
-        QCOMPARE(ReadAll(ini_), kIni + "[NEW SECTION]\r\nNew Ident=\r\n");
+        // The name keeps the case typed.
+        QCOMPARE(seen, (std::vector<std::string>{"Add Section...", "New Section", "enabled", "New Ident="}));
+        QCOMPARE(ReadAll(ini_), kIni + "[New Section]\r\nNew Ident=\r\n");
         const TListSection& added = window_->slbIni->Sections().Section(2);
-        QCOMPARE(added.Caption, std::string("NEW SECTION"));
+        QCOMPARE(added.Caption, std::string("New Section"));
         QCOMPARE(added.SubItems, std::vector<std::string>{"New Ident="});
-        QCOMPARE(added.State, lssContracted);
-        QCOMPARE(added.Lines, slNone);
+        QCOMPARE(window_->Selection().IniIdentLine, std::string("New Ident="));
+        ClickRow(window_->slbIni, 0);
 
         // Insert Ident into the clicked section, with the dialog as the command prepares it.
         prompts_.Dialogs.push_back([&](TfmNewSection& d) {
@@ -161,11 +171,11 @@ private slots:
             return 1;
         });
         Press(window_->sbInsertIIdent);
-        QCOMPARE(seen, (std::vector<std::string>{"Add to this Section...", "GENERAL", "disabled", "New Ident="}));
+        QCOMPARE(seen, (std::vector<std::string>{"Add to this Section...", "General", "disabled", "New Ident="}));
         QCOMPARE(fixture_.Dialog()->edSubitemString->CharCase(), ecNormal);
         QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("k=a=b\r\n", "k=a=b\r\ncolor=red=ff\r\n") +
-                                    "[NEW SECTION]\r\nNew Ident=\r\n");
-        QCOMPARE(Items(window_->slbIni, 0).back(), std::string("color=\"red=ff\""));
+                                    "[New Section]\r\nNew Ident=\r\n");
+        QCOMPARE(Items(window_->slbIni, 0).back(), std::string("color=red=ff"));
 
         // Cancel writes nothing.
         const QByteArray before = ReadAll(ini_);
@@ -177,10 +187,15 @@ private slots:
 
     void insertIdentNeedsAClickedSection()
     {
-        Press(window_->sbViewFFile);  // nothing clicked: the empty path shows nothing
+        // Nothing viewed: no file to write into.
         Press(window_->sbInsertIIdent);
-        QCOMPARE(prompts_.Log, (std::vector<std::string>{
-                                   "Error: No Section was selected.\r\nSelect a Section to continue..."}));
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{"Quorvel: No INI file is shown.\r\nView a file to edit it."}));
+        // Viewed, but no section clicked yet.
+        ClickRow(window_->slbFavorites, 0);
+        ClickRow(window_->slbFavorites, 1);
+        Press(window_->sbViewFFile);
+        Press(window_->sbInsertIIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
     }
 
     void removeSectionAndDeleteIdent()
@@ -234,11 +249,14 @@ private slots:
         Press(window_->sbEditIIdent);
         QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Max"));
         QCOMPARE(ReadAll(other_), QByteArray("[Other]\nx=1\n"));
-        // Still after clearing the pane.
+        QCOMPARE(window_->edIniFile->text(), ini_);
+        // After clearing the pane no file is on screen: the edits refuse.
         Press(window_->SpeedItem1);
+        QCOMPARE(window_->edIniFile->text(), QString());
         prompts_.Dialogs.push_back([](TfmNewSection&) { return 1; });
         Press(window_->sbInsertISection);
-        QVERIFY(ReadAll(ini_).endsWith("[NEW SECTION]\r\nNew Ident=\r\n"));
+        QCOMPARE(prompts_.Log.back(), std::string("Quorvel: No INI file is shown.\r\nView a file to edit it."));
+        QCOMPARE(ReadAll(ini_), QByteArray(kIni).replace("Name = John", "Name = Max"));
         QCOMPARE(ReadAll(other_), QByteArray("[Other]\nx=1\n"));
     }
 
@@ -253,7 +271,7 @@ private slots:
         prompts_.Confirms = {true, true};
         Press(window_->sbRemoveIIdent);
         Press(window_->sbRemoveISection);
-        const std::string error = "Quorvel: Unable to write to " + ini_.toStdString() + ".";
+        const std::string error = "Quorvel: Unable to write to " + ini_.toStdString() + ": Permission denied.";
 
         QCOMPARE(prompts_.Log, (std::vector<std::string>{"Input: Change values / New value / Name=John", error,
                                                          "Confirm: Delete Ident Name=John ?", error,
