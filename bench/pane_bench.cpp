@@ -3,6 +3,7 @@
 // each step with its paint; a QTreeWidget with the same content (word wrap on,
 // rows of their own heights) does the same for comparison.
 #include "bench/bench.h"
+#include "inipane/panecontent.h"
 #include "inipane/viewer.h"
 #include "controls/sectionlistbox.h"
 #include "inifile/inifile.h"
@@ -77,7 +78,7 @@ Figures RunSectionList(const char* file, QWidget& host)
     QElapsedTimer timer;
     timer.start();
     {
-        ViewIniFile(list->Sections(), file);
+        FillIniPane(list->Sections(), file);
     }
     list->viewport()->repaint();
     figures.fill = Ms(timer);
