@@ -7,20 +7,13 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
-
-void Describe(QCommandLineParser& parser)
-{
-    parser.setApplicationDescription(QStringLiteral("View and edit INI files."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The INI file to show at start."),
-                                 QStringLiteral("[FILE]"));
-}
 
 void NameTheProgram()
 {
@@ -28,21 +21,40 @@ void NameTheProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 }
 
-// --help and --version answer on the terminal before anything needs a display.
-// Options of Qt's own (-platform, -style, ...) are not known here; they are
-// taken off by the application object and the line is checked again there.
-void AnswerHelpAndVersion(int argc, char** argv)
+// Reads the command line before anything needs a display: --help, --version
+// and mistakes are answered on the terminal and end the program here. Qt's
+// own options (-platform, -style, ...) are known, unlisted, and left to the
+// application object. Returns the FILE argument, if any.
+std::optional<QString> ReadCommandLine(int argc, char** argv)
 {
     int count = argc;
     QCoreApplication terminal(count, argv);
     NameTheProgram();
     QCommandLineParser parser;
-    Describe(parser);
-    parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral("View and edit INI files."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The INI file to show at start."),
+                                 QStringLiteral("[FILE]"));
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
+                             "style", "stylesheet", "reverse", "widgetcount", "nograb", "dograb"}) {
+        const bool flag = std::string_view(name) == "reverse" || std::string_view(name) == "widgetcount" ||
+                          std::string_view(name) == "nograb" || std::string_view(name) == "dograb";
+        QCommandLineOption option(QString::fromLatin1(name), QString(), flag ? QString() : QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.process(terminal);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs("quorvel: one FILE at most; see quorvel --help\n", stderr);
+        std::exit(1);
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.front();
 }
 
 // The command line argument as bytes: a file name need not be valid text.
@@ -67,30 +79,20 @@ std::string AbsolutePath(std::string path)
 
 int main(int argc, char** argv)
 {
-    AnswerHelpAndVersion(argc, argv);
+    const std::optional<QString> fileArgument = ReadCommandLine(argc, argv);
 
     TApplication app(argc, argv);
     NameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
-    QCommandLineParser parser;
-    Describe(parser);
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fputs("quorvel: one FILE at most\n", stderr);
-        return 1;
-    }
-    std::optional<std::string> file;
-    if (!files.isEmpty())
-        file = AbsolutePath(ArgumentBytes(files.front(), argc, argv));
-
     TApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QUORVEL_APP_ID), AppIcon()));
     TfmMain mainWindow;
     TfmNewSection newSection;
     fmNewSection = &newSection;
     mainWindow.showMaximized();
-    if (file)
-        RunHandler([&] { mainWindow.OpenIniFile(*file); });
+    if (fileArgument) {
+        const std::string file = AbsolutePath(ArgumentBytes(*fileArgument, argc, argv));
+        RunHandler([&] { mainWindow.OpenIniFile(file); });
+    }
     const int result = app.exec();
     fmNewSection = nullptr;
     return result;
