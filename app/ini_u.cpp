@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/glyphs.h"
+#include "base/errors.h"
 #include "base/qtext.h"
 #include "dialogs/prompts.h"
 #include "controls/core/sectionlist.h"
@@ -65,7 +66,7 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
 {
     fmMain = this;
     if (favoritesFile_.empty())
-        favoritesFile_ = FavoritesFileFor(ToBytes(QCoreApplication::applicationFilePath()));
+        favoritesFile_ = DefaultFavoritesFile();
     setWindowTitle(QStringLiteral("Quorvel"));
     // The window font, used by every control that sets none: the desktop's
     // font at 8 point.
@@ -329,11 +330,23 @@ void TfmMain::FormClose()
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    // The close goes ahead only when the favorites were saved; a failed save
-    // leaves the event refused and its error goes to the application's box.
-    event->ignore();
-    FormClose();
-    event->accept();
+    // A failed save never traps the user: the error is shown with the choice
+    // to close without saving (the old favorites file stays as it was) or to
+    // stay. Anything else goes to the application's box and the window stays.
+    try {
+        FormClose();
+        event->accept();
+    } catch (const EAppError& error) {
+        const std::string message =
+            ErrorBoxText(error.what()) + "\r\n\r\nThe favorites could not be saved. Close without saving them?";
+        if (AppPrompts().ConfirmCloseUnsaved(message))
+            event->accept();
+        else
+            event->ignore();
+    } catch (...) {
+        event->ignore();
+        HandleException(std::current_exception());
+    }
 }
 
 // ---------------------------------------------------------------- selection
@@ -411,6 +424,14 @@ void TfmMain::IniEntrySelected(int section, int sub)
 {
     slbIniClick();
     if (sub >= 0) slbIniSubItemClick(section, sub);
+}
+
+void TfmMain::OpenIniFile(const std::string& path)
+{
+    // As if the path had been clicked in the favorites pane and viewed.
+    sel_.Values.FavFileName = path;
+    setWindowTitle(QStringLiteral("Quorvel 1.0 [") + FromBytes(path) + QStringLiteral("]"));
+    sbViewFFileClick();
 }
 
 // ---------------------------------------------------------------- favorites commands

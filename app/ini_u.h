@@ -29,7 +29,8 @@ enum class TGlyph;
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // `favoritesFile` empty: the favorites file beside the executable.
+    // `favoritesFile` empty: DefaultFavoritesFile(), beside the executable or
+    // in the user's configuration folder.
     explicit TfmMain(std::string favoritesFile = {}, QWidget* parent = nullptr);
     ~TfmMain() override;
 
@@ -75,6 +76,9 @@ public:
     // The file the INI pane shows and the edit commands write to; "" when none.
     std::string CurrentIniFile() const;
     TIniPane& IniPane() { return *iniPane_; }
+    // Shows `path` in the INI pane the way clicking it in the favorites pane
+    // and "View Selected File" would; the edit commands then write to it.
+    void OpenIniFile(const std::string& path);
 
 public slots:
     void FormCreate();

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -76,6 +77,19 @@ void TQtPrompts::ShowException(const std::string& text)
 int TQtPrompts::ShowSectionDialog(TfmNewSection& dialog)
 {
     return dialog.ShowModal();
+}
+
+bool TQtPrompts::ConfirmCloseUnsaved(const std::string& message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel"), MessageText(message), QMessageBox::NoButton,
+                    DialogParent());
+    QPushButton* close = box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == close;
 }
 
 TPrompts& AppPrompts()

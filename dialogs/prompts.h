@@ -23,6 +23,10 @@ public:
     virtual void ShowException(const std::string& text) = 0;
     // Runs the section editor dialog modally: 1 for OK, 2 otherwise.
     virtual int ShowSectionDialog(TfmNewSection& dialog) = 0;
+    // Asked when the favorites could not be saved at close: warning box
+    // "Quorvel" with the message, buttons "Close Without Saving" and "Cancel"
+    // (default; Escape answers it). True to close all the same.
+    virtual bool ConfirmCloseUnsaved(const std::string& message) = 0;
 };
 
 class TQtPrompts : public TPrompts {
@@ -32,6 +36,7 @@ public:
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     void ShowException(const std::string& text) override;
     int ShowSectionDialog(TfmNewSection& dialog) override;
+    bool ConfirmCloseUnsaved(const std::string& message) override;
 };
 
 // The prompts of the running program. Tests install their own.

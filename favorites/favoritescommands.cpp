@@ -5,6 +5,7 @@
 #include "controls/core/sectionlist.h"
 #include "dialogs/newsection_u.h"
 #include "dialogs/prompts.h"
+#include "favorites/favoritesfile.h"
 #include "favorites/favoritesstore.h"
 
 void TFavoritesCommands::Load()
@@ -16,6 +17,8 @@ void TFavoritesCommands::Load()
 
 void TFavoritesCommands::Save()
 {
+    // The first save into the user's configuration folder makes the folder.
+    CreateFolderOf(file_);
     SaveSectionsToIni(favorites_, file_);
 }
 

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libinih-dev
   fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info
 )
 if [ "${1:-}" = "--desktop" ]; then
   PACKAGES+=(adwaita-icon-theme)

@@ -15,6 +15,7 @@ public:
     std::deque<bool> Confirms;
     std::deque<std::optional<std::string>> Inputs;           // nullopt: Cancel
     std::deque<std::function<int(TfmNewSection&)>> Dialogs;  // what the user does in the dialog
+    std::deque<bool> CloseUnsaved;                           // true: Close Without Saving; none left: Cancel
 
     bool Confirm(const std::string& text) override
     {
@@ -47,5 +48,14 @@ public:
         auto action = std::move(Dialogs.front());
         Dialogs.pop_front();
         return action(dialog);
+    }
+    bool ConfirmCloseUnsaved(const std::string& message) override
+    {
+        Log.push_back("Close unsaved: " + message);
+        if (CloseUnsaved.empty())
+            return false;
+        const bool answer = CloseUnsaved.front();
+        CloseUnsaved.pop_front();
+        return answer;
     }
 };

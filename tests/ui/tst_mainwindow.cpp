@@ -91,20 +91,41 @@ private slots:
 
     void failedSaveKeepsTheWindowOpen()
     {
-        // A folder where the favorites file should be: reading finds nothing,
-        // writing fails whoever runs the test.
-        const QString favorites = Path("folder.INI");
-        QVERIFY(QDir().mkpath(favorites));
+        // A favorites file without any write permission bit: the save fails
+        // whoever runs the test, and the old file must stay whole.
+        const QString favorites = Path("locked.INI");
+        const QByteArray content = "[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nCAPTION=KEEP\r\nSUBITEMCOUNT=0\r\n";
+        WriteAll(favorites, content);
+        QVERIFY(QFile::setPermissions(favorites, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         auto window = Open(favorites);
+        const std::string question = "Close unsaved: Unable to write to " + favorites.toStdString() +
+                                     ".\r\n\r\nThe favorites could not be saved. Close without saving them?";
+
+        // Cancel: the window stays, the file is as it was.
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
-        QCOMPARE(prompts_.Log.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(prompts_.Log[0]), "Quorvel: Unable to write to " + favorites + ".");
-        QVERIFY(!window->close());
-        QCOMPARE(prompts_.Log.size(), size_t(2));
-        QVERIFY(QDir().rmdir(favorites));
+        QCOMPARE(prompts_.Log, std::vector<std::string>{question});
+        QCOMPARE(ReadAll(favorites), content);
+
+        // Close Without Saving: the window goes, the file is still as it was.
+        prompts_.CloseUnsaved.push_back(true);
         QVERIFY(window->close());
-        QVERIFY(QFile::exists(favorites));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(prompts_.Log, (std::vector<std::string>{question, question}));
+        QCOMPARE(ReadAll(favorites), content);
+    }
+
+    void openIniFileViewsItAsAFavoriteWould()
+    {
+        const QString ini = Path("direct.ini");
+        WriteAll(ini, "[A]\nx=1\n[B]\n");
+        auto window = Open(Path("direct.INI"));
+        window->OpenIniFile(ini.toStdString());
+        QCOMPARE(window->windowTitle(), "Quorvel 1.0 [" + ini + "]");
+        QCOMPARE(PaneRows(window->slbIni), (QStringList{"A - lines", "  x=1", "B - lines"}));
+        QCOMPARE(window->CurrentIniFile(), ini.toStdString());
+        QVERIFY(prompts_.Log.empty());
+        QVERIFY(window->close());
     }
 
     void clicksSetSelectionPanelsAndCaption()

@@ -1,6 +1,7 @@
 // The standard prompts, answered with keys as a user would.
 #include "dialogs/prompts.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,35 @@ private slots:
 
         WhenOpen([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
         QVERIFY(!prompts_.Confirm("Delete section TOOLS ?"));
+    }
+
+    void closeUnsavedOffersCloseOrCancel()
+    {
+        QString title, text;
+        QStringList buttons;
+        WhenOpen([&](QWidget* box) {
+            auto* message = static_cast<QMessageBox*>(box);
+            title = message->windowTitle();
+            text = message->text();
+            for (QAbstractButton* button : message->buttons())
+                buttons << button->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QVERIFY(!prompts_.ConfirmCloseUnsaved("Unable to write to f.INI.\r\n\r\nClose?"));
+        QCOMPARE(title, QString("Quorvel"));
+        QCOMPARE(text, QString("Unable to write to f.INI.\n\nClose?"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Close Without Saving"}));
+
+        WhenOpen([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QVERIFY(!prompts_.ConfirmCloseUnsaved("x"));  // Cancel is the default
+
+        WhenOpen([](QWidget* box) {
+            for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
+                if (button->text() == "Close Without Saving")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QVERIFY(prompts_.ConfirmCloseUnsaved("x"));
     }
 
     void errorBoxShowsBothLines()
