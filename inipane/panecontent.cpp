@@ -3,6 +3,7 @@
 #include "controls/core/sectionlist.h"
 #include "inifile/iniview.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -44,18 +45,22 @@ TIniPaneFile FillIniPane(TSectionListModel& pane, const std::string& fileName)
     file.Path = fileName;
     file.Shown = true;
     std::vector<TListSection> sections;
+    std::vector<std::string>* lines = nullptr;
     file.State = qvini::ReadIniView(
         fileName, file.Encoding,
         [&](std::string_view name) {
-            sections.emplace_back();
-            sections.back().Caption.assign(name);
-            sections.back().Lines = slHorizontal;
+            // Sections tend to be alike: each starts with room for as many lines as the last.
+            const std::size_t expect = lines != nullptr ? lines->size() : 0;
+            TListSection& section = sections.emplace_back();
+            section.Caption.assign(name);
+            section.Lines = slHorizontal;
+            lines = &section.SubItems;
+            lines->reserve(expect);
         },
         [&](std::string_view ident, std::string_view value) {
-            std::string line;
-            line.reserve(ident.size() + 1 + value.size());
-            line.append(ident).append("=").append(value);
-            sections.back().SubItems.push_back(std::move(line));
+            std::string& line = lines->emplace_back(ident.size() + 1 + value.size(), '=');
+            std::memcpy(line.data(), ident.data(), ident.size());
+            std::memcpy(line.data() + ident.size() + 1, value.data(), value.size());
         },
         &file.Error);
     pane.Assign(std::move(sections));
