@@ -20,6 +20,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -97,6 +99,7 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     setTabOrder(FilenameEdit1, slbIni);
     ApplyListSettings();
     ConnectLists();
+    AddKeys();
 
     favoritesCommands_ = std::make_unique<TFavoritesCommands>(Favorites(), sel_, favoritesFile_);
     iniPane_ = std::make_unique<TIniPane>(slbIni, edIniFile, lblIniNote);
@@ -119,7 +122,10 @@ void TfmMain::AddBarItems(TSpeedBar* bar, std::initializer_list<TBarItem> items)
         TSpeedItem* button = bar->AddItem(QString::fromLatin1(item.Name), item.Left, GlyphIcon(item.Glyph),
                                           QString::fromLatin1(item.Hint), QString::fromLatin1(item.Caption));
         this->*item.Member = button;
+        // Tab reaches the buttons; Space presses them.
+        button->setFocusPolicy(Qt::TabFocus);
         Wire(button, &QToolButton::clicked, this, item.Handler);
+        barItems_.emplace_back(button, item);
     }
 }
 
@@ -142,17 +148,17 @@ QFrame* TfmMain::BuildFavoritesPane()
     SpeedBar3->SetBtnWidth(24);
     AddBarItems(SpeedBar3, {
         {&TfmMain::sbRemoveFSection, "sbRemoveFSection", 3, TGlyph::RemoveSection, "Remove Section", "",
-         &TfmMain::sbRemoveFSectionClick},
+         &TfmMain::sbRemoveFSectionClick, "Shift+Del", &TfmMain::slbFavorites},
         {&TfmMain::sbRemoveFIdent, "sbRemoveFIdent", 27, TGlyph::DeleteIdent, "Delete Ident", "",
-         &TfmMain::sbRemoveFIdentClick},
+         &TfmMain::sbRemoveFIdentClick, "Del", &TfmMain::slbFavorites},
         {&TfmMain::sbEditFIdent, "sbEditFIdent", 59, TGlyph::ChangeValue, "Change Ident Value", "",
-         &TfmMain::sbEditFIdentClick},
+         &TfmMain::sbEditFIdentClick, "F2", &TfmMain::slbFavorites},
         {&TfmMain::sbAddFileToFSection, "sbAddFileToFSection", 91, TGlyph::AddFile, "Add File to this Section", "",
-         &TfmMain::sbAddFileToFSectionClick},
+         &TfmMain::sbAddFileToFSectionClick, "Ins", &TfmMain::slbFavorites},
         {&TfmMain::sbAddFileToFNewSection, "sbAddFileToFNewSection", 115, TGlyph::AddFileNewSection,
-         "Add file to a new Section", "", &TfmMain::sbAddFileToFNewSectionClick},
+         "Add file to a new Section", "", &TfmMain::sbAddFileToFNewSectionClick, "Shift+Ins", &TfmMain::slbFavorites},
         {&TfmMain::sbViewFFile, "sbViewFFile", 147, TGlyph::ViewFile, "View Selected File", "",
-         &TfmMain::sbViewFFileClick},
+         &TfmMain::sbViewFFileClick, "F5"},
     });
     toolsLayout->addWidget(SpeedBar3);
     FilenameEdit1 = new TFilenameEdit(Panel4);
@@ -191,11 +197,11 @@ QFrame* TfmMain::BuildIniPane()
     SpeedBar1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SpeedBar1->SetBtnWidth(70);
     AddBarItems(SpeedBar1, {
-        {&TfmMain::SpeedItem1, "SpeedItem1", 3, TGlyph::Clear, "", "&Clear", &TfmMain::SpeedItem1Click},
-        {&TfmMain::SpeedItem2, "SpeedItem2", 73, TGlyph::Expand, "", "&Expand", &TfmMain::SpeedItem2Click},
-        {&TfmMain::SpeedItem3, "SpeedItem3", 143, TGlyph::Contract, "", "C&ontract", &TfmMain::SpeedItem3Click},
-        {&TfmMain::SpeedItem4, "SpeedItem4", 213, TGlyph::Node3D, "", "3D Node", &TfmMain::SpeedItem4Click},
-        {&TfmMain::SpeedItem5, "SpeedItem5", 283, TGlyph::NodeFlat, "", "Flat Node", &TfmMain::SpeedItem5Click},
+        {&TfmMain::SpeedItem1, "SpeedItem1", 3, TGlyph::Clear, "", "&Clear", &TfmMain::SpeedItem1Click, "Ctrl+Shift+L"},
+        {&TfmMain::SpeedItem2, "SpeedItem2", 73, TGlyph::Expand, "", "&Expand", &TfmMain::SpeedItem2Click, "Ctrl++"},
+        {&TfmMain::SpeedItem3, "SpeedItem3", 143, TGlyph::Contract, "", "C&ontract", &TfmMain::SpeedItem3Click, "Ctrl+-"},
+        {&TfmMain::SpeedItem4, "SpeedItem4", 213, TGlyph::Node3D, "", "3D Node", &TfmMain::SpeedItem4Click, ""},
+        {&TfmMain::SpeedItem5, "SpeedItem5", 283, TGlyph::NodeFlat, "", "Flat Node", &TfmMain::SpeedItem5Click, ""},
     });
     barsLayout->addWidget(SpeedBar1);
     SpeedBar2 = new TSpeedBar(Panel2);
@@ -203,15 +209,15 @@ QFrame* TfmMain::BuildIniPane()
     SpeedBar2->SetBtnWidth(24);
     AddBarItems(SpeedBar2, {
         {&TfmMain::sbInsertISection, "sbInsertISection", 3, TGlyph::InsertSection, "Insert Section", "",
-         &TfmMain::sbInsertISectionClick},
+         &TfmMain::sbInsertISectionClick, "Shift+Ins", &TfmMain::slbIni},
         {&TfmMain::sbRemoveISection, "sbRemoveISection", 27, TGlyph::RemoveSection, "Remove Section", "",
-         &TfmMain::sbRemoveISectionClick},
+         &TfmMain::sbRemoveISectionClick, "Shift+Del", &TfmMain::slbIni},
         {&TfmMain::sbInsertIIdent, "sbInsertIIdent", 59, TGlyph::InsertIdent, "Insert Ident", "",
-         &TfmMain::sbInsertIIdentClick},
+         &TfmMain::sbInsertIIdentClick, "Ins", &TfmMain::slbIni},
         {&TfmMain::sbRemoveIIdent, "sbRemoveIIdent", 83, TGlyph::DeleteIdent, "Delete Ident", "",
-         &TfmMain::sbRemoveIIdentClick},
+         &TfmMain::sbRemoveIIdentClick, "Del", &TfmMain::slbIni},
         {&TfmMain::sbEditIIdent, "sbEditIIdent", 115, TGlyph::ChangeValue, "Change Ident Value", "",
-         &TfmMain::sbEditIIdentClick},
+         &TfmMain::sbEditIIdentClick, "F2", &TfmMain::slbIni},
     });
     barsLayout->addWidget(SpeedBar2);
     barsLayout->addStretch(1);
@@ -234,6 +240,33 @@ QFrame* TfmMain::BuildIniPane()
     slbIni->setObjectName("slbIni");
     paneLayout->addWidget(slbIni, 1);
     return Panel3;
+}
+
+void TfmMain::AddKeys()
+{
+    for (const auto& [button, item] : barItems_) {
+        const QKeySequence keys(QString::fromLatin1(item.Keys));
+        const QString what = QString::fromLatin1(*item.Hint ? item.Hint : item.Caption).remove(QLatin1Char('&'));
+        if (keys.isEmpty()) {
+            button->setToolTip(what);
+            continue;
+        }
+        button->setToolTip(what + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+        QWidget* scope = item.Scope ? static_cast<QWidget*>(this->*item.Scope) : this;
+        auto* shortcut = new QShortcut(keys, scope);
+        shortcut->setContext(item.Scope ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
+    // Enter on a favorite views it; Ctrl+O opens the file chooser.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* view = new QShortcut(QKeySequence(key), slbFavorites);
+        view->setContext(Qt::WidgetShortcut);
+        connect(view, &QShortcut::activated, sbViewFFile, &QToolButton::click);
+    }
+    auto* choose = new QShortcut(QKeySequence::Open, this);
+    connect(choose, &QShortcut::activated, FilenameEdit1, &TFilenameEdit::ButtonClick);
+    FilenameEdit1->Button()->setToolTip(
+        QStringLiteral("Choose a file (") + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
 }
 
 void TfmMain::BuildStatusBar()

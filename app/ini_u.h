@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 class QFrame;
@@ -110,7 +112,8 @@ protected:
 
 private:
     // One tool bar button: the member that holds it, its object name, its left
-    // edge, glyph, hint, caption and handler.
+    // edge, glyph, hint, caption and handler, and its keys ("" for none) with
+    // the list that must have the focus for them (null: anywhere in the window).
     struct TBarItem {
         TSpeedItem* TfmMain::*Member;
         const char* Name;
@@ -119,11 +122,15 @@ private:
         const char* Hint;
         const char* Caption;
         void (TfmMain::*Handler)();
+        const char* Keys = "";
+        TSectionListBox* TfmMain::*Scope = nullptr;
     };
     void AddBarItems(TSpeedBar* bar, std::initializer_list<TBarItem> items);
     QFrame* BuildFavoritesPane();
     QFrame* BuildIniPane();
     void BuildStatusBar();
+    void AddKeys();
+    std::vector<std::pair<TSpeedItem*, TBarItem>> barItems_;
     void ApplyListSettings();
     void ConnectLists();
     // A pane entry selected without a click: the selection follows as if clicked.

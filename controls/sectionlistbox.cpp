@@ -262,6 +262,9 @@ void TSectionListBox::paintEvent(QPaintEvent* event)
         }
         return y + height <= clip.bottom();
     });
+    // The focus shows also where no row is selected to carry it.
+    if (hasFocus() && (selected < 0 || model_.RowCount() == 0))
+        TSectionListPainter::PaintFocus(painter, viewport()->rect(), palette().color(QPalette::Text));
 }
 
 void TSectionListBox::resizeEvent(QResizeEvent* event)
@@ -363,7 +366,16 @@ void TSectionListBox::MoveSelection(int row)
     const int old = model_.ItemIndex();
     if (row != old) model_.SetItemIndex(row);
     ScrollToRow(row);
-    if (row != old) emit Click();
+    if (row == old) return;
+    // Moving onto a row with the keys selects it as a click does.
+    QPointer<TSectionListBox> self(this);
+    int section = 0;
+    int sub = 0;
+    if (model_.RowItem(row, section, sub) && sub >= 0) {
+        emit SubItemClick(section, sub);
+        if (!self) return;
+    }
+    emit Click();
 }
 
 void TSectionListBox::keyPressEvent(QKeyEvent* event)

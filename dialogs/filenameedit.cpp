@@ -214,10 +214,20 @@ void TFilenameEdit::ButtonClick()
     if (!dialogFileName_.isEmpty()) {
         // The file name's own folder when it still exists, else just the name
         // in the initial folder.
-        if (QFileInfo(QFileInfo(dialogFileName_).absolutePath()).isDir())
+        // The file name's own folder when it still exists. When it is gone
+        // the dialog opens in its nearest existing parent and keeps the whole
+        // path as the name, so that Open never takes a file of the same name
+        // from another folder.
+        QString folder = QFileInfo(dialogFileName_).absolutePath();
+        if (QFileInfo(folder).isDir()) {
             dialog->selectFile(dialogFileName_);
-        else
-            dialog->selectFile(QFileInfo(dialogFileName_).fileName());
+        } else {
+            while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).absolutePath())
+                folder = QFileInfo(folder).absolutePath();
+            dialog->setDirectory(folder);
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                field->setText(QFileInfo(dialogFileName_).absoluteFilePath());
+        }
     }
 
     // Folders that cannot be read (an unmounted drive, no permission) simply

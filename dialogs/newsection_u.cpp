@@ -28,7 +28,9 @@ QLabel* RightJustifiedLabel(const QString& text, int right, int top, int width, 
 } // namespace
 
 TfmNewSection::TfmNewSection(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // A small dialog with a title and no buttons on its border: nothing to
+    // minimize it away from the modal run that waits for it.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("fmNewSection"));
     setWindowTitle(QStringLiteral("fmNewSection"));
@@ -56,6 +58,9 @@ TfmNewSection::TfmNewSection(QWidget* parent)
     edSubitemString = new TEditN(Panel1);
     edSubitemString->setObjectName(QStringLiteral("edSubitemString"));
     edSubitemString->setGeometry(96, 36, 250, 21);
+    // Each label names its field, also to a screen reader.
+    Label1->setBuddy(edSectionName);
+    Label2->setBuddy(edSubitemString);
 
     BitBtn1 = new TBitBtn(bkOK, Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -83,6 +88,13 @@ int TfmNewSection::ShowModal()
     // the first time, or when that control is disabled now, the first
     // enabled control does. The fields tell an entry from a return by their
     // own look (see TEditN).
+    // The window manager keeps the dialog over the window it belongs to.
+    if (QWidget* owner = QApplication::activeWindow(); owner != nullptr && owner != this && !parentWidget()) {
+        create();
+        owner->winId();  // makes its native window
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+
     QWidget* target = lastFocus_ ? lastFocus_.data() : focusWidget();
     if (!target || !target->isEnabled() || !isAncestorOf(target))
         target = FirstEnabledControl();

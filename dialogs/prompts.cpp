@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QFontMetrics>
 #include <QPushButton>
 
 #include <algorithm>
@@ -59,6 +61,13 @@ bool TQtPrompts::InputQuery(const std::string& caption, const std::string& promp
     dialog.setTextValue(preset);
     if (auto* edit = dialog.findChild<QLineEdit*>())
         edit->selectAll();
+    // Wide enough for the title (with room for the window manager's buttons)
+    // and for a long path in the field, within the screen.
+    const QFontMetrics metrics(dialog.font());
+    const int wanted = std::max(metrics.horizontalAdvance(dialog.windowTitle()) + 160,
+                                metrics.horizontalAdvance(preset) + 60);
+    const int screenWidth = dialog.screen() ? dialog.screen()->availableGeometry().width() : 1024;
+    dialog.resize(std::clamp(wanted, 360, std::max(360, screenWidth * 3 / 4)), dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // Text the user left as it was keeps its bytes, also where they are not

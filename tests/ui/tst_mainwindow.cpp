@@ -217,6 +217,36 @@ private slots:
         QVERIFY(window->close());
     }
 
+    void keyboardAlone()
+    {
+        const QString ini = Path("k.ini");
+        WriteAll(ini, "[A]\nx=1\ny=2\n");
+        const QString favorites = Path("keys.INI");
+        WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" + ini.toUtf8() + "\n");
+        auto window = Open(favorites);
+        QVERIFY(window->slbFavorites->hasFocus());
+        QTest::keyClick(window->slbFavorites, Qt::Key_Down);   // the section
+        QTest::keyClick(window->slbFavorites, Qt::Key_Space);  // expanded
+        QTest::keyClick(window->slbFavorites, Qt::Key_Down);   // its file
+        QTest::keyClick(window->slbFavorites, Qt::Key_Return); // viewed
+        QCOMPARE(window->slbIni->Sections().Count(), 1);
+        for (int i = 0; i < 30 && !window->slbIni->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(window->slbIni->hasFocus());
+        QTest::keyClick(window->slbIni, Qt::Key_Down);
+        QTest::keyClick(window->slbIni, Qt::Key_Space);
+        QTest::keyClick(window->slbIni, Qt::Key_Down);         // x=1
+        prompts_.Inputs.push_back(std::string("x=5"));
+        QTest::keyClick(window->slbIni, Qt::Key_F2);
+        QCOMPARE(ReadAll(ini), QByteArray("[A]\nx=5\ny=2\n"));
+        prompts_.Confirms = {true};
+        QTest::keyClick(window->slbIni, Qt::Key_Delete);
+        QCOMPARE(prompts_.Log.back(), std::string("Confirm: Delete Ident x=5 ?"));
+        QCOMPARE(ReadAll(ini), QByteArray("[A]\ny=2\n"));
+        QCOMPARE(window->sbEditIIdent->toolTip(), QString("Change Ident Value (F2)"));
+        QVERIFY(window->close());
+    }
+
     void viewOfNoRegularFileSaysWhyAndShowsAnEmptyPane()
     {
         const QString fifo = Path("pipe.ini");

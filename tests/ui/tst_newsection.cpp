@@ -96,7 +96,9 @@ void TstNewSection::settingsAndLayout()
     QCOMPARE(d.size(), QSize(367, 116));
     QCOMPARE(d.minimumSize(), d.maximumSize());
     const Qt::WindowFlags flags = d.windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!(flags & Qt::WindowSystemMenuHint));
     QVERIFY(!(flags & Qt::WindowCloseButtonHint));
     QCOMPARE(d.font().pointSize(), 8);

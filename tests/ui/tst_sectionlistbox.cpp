@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(SubClicks(), 0);
     }
 
-    void keyboardMovesRaiseClickOnly()
+    void keyboardMovesSelectAsAClickWould()
     {
         struct Step { Qt::Key key; int row; int clicks; };
         const Step steps[] = {
@@ -196,12 +196,19 @@ private slots:
             {Qt::Key_PageDown, 5, 6}, // all rows fit: the last one
             {Qt::Key_PageUp, 0, 7},
         };
+        int subRows = 0;   // moves onto a sub item row: they raise its sub item click too
+        int previous = -1;
         for (const Step& step : steps) {
             Key(step.key);
             QCOMPARE(list->Sections().ItemIndex(), step.row);
             QCOMPARE(Clicks(), step.clicks);
+            int section = 0;
+            int sub = 0;
+            if (step.row != previous && list->Sections().RowItem(step.row, section, sub) && sub >= 0) ++subRows;
+            previous = step.row;
+            QCOMPARE(SubClicks(), subRows);
         }
-        QCOMPARE(SubClicks(), 0);
+        QVERIFY(subRows > 0);
         QCOMPARE(list->Sections().Section(0).State, lssExpanded);   // moving toggles nothing
     }
 
