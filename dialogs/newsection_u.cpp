@@ -1,6 +1,7 @@
 #include "dialogs/newsection_u.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include <QApplication>
 #include <QFrame>
@@ -112,6 +113,19 @@ void TfmNewSection::done(int result)
     lastFocus_ = focusWidget();
     lastPos_ = pos();
     QDialog::done(result);
+}
+
+void TfmNewSection::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
+    }
 }
 
 void TfmNewSection::reject()

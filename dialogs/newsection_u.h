@@ -43,6 +43,11 @@ public:
     void done(int result) override;
     void reject() override;
 
+protected:
+    // A window manager that offers to minimize the dialog anyway gets it back
+    // at once: the window it belongs to waits for it and takes no input.
+    void changeEvent(QEvent* event) override;
+
 private:
     QPoint CentredOnScreen();
     QWidget* FirstEnabledControl() const;
