@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j2
+# Every case five times, four at once, in random order: the suite must not
+# depend on order or on running alone.
+ctest --test-dir build --output-on-failure -j4 --schedule-random --repeat until-fail:5
