@@ -102,6 +102,8 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     AddKeys();
 
     favoritesCommands_ = std::make_unique<TFavoritesCommands>(Favorites(), sel_, favoritesFile_);
+    // The INI pane shows a file's text as it stands, "{\" and all.
+    slbIni->Sections().SetRichText(false);
     iniPane_ = std::make_unique<TIniPane>(slbIni, edIniFile, lblIniNote);
     connect(iniPane_.get(), &TIniPane::EntrySelected, this,
             [this](int section, int sub) { RunHandler([&] { IniEntrySelected(section, sub); }); });

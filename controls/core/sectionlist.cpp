@@ -219,8 +219,16 @@ std::string TSectionListModel::SubItemTextAt(int sectionidx, int subitemidx) con
     if (subitemidx >= static_cast<int>(section.SubItems.size())) return std::string();
     if (subitemidx < 0) RaiseListIndexError(subitemidx);
     const std::string& text = section.SubItems[static_cast<std::size_t>(subitemidx)];
-    if (text.find("{\\") != std::string::npos) return RtfToPlainText(text);
+    if (richText_ && text.find("{\\") != std::string::npos) return RtfToPlainText(text);
     return text;
+}
+
+void TSectionListModel::SetRichText(bool on)
+{
+    if (richText_ == on) return;
+    richText_ = on;
+    InvalidateLineCounts();
+    Changed();
 }
 
 // ---------------------------------------------------------------------------

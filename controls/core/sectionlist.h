@@ -65,7 +65,11 @@ public:
     // Section and sub item of a row; sub item -1 for a header row. False for a
     // row outside the list.
     bool RowItem(int row, int& sectionIndex, int& subIndex) const;
+    // The text of a sub item as the list shows it: a text holding "{\" is read
+    // as rich text and given as plain text, unless rich text is off.
     std::string SubItemTextAt(int sectionidx, int subitemidx) const;
+    bool RichText() const { return richText_; }
+    void SetRichText(bool on);
 
     // Selection.
     int ItemIndex() const;                                 // selected row, -1 for none
@@ -109,6 +113,7 @@ private:
     int selSection_ = -1;                          // selected entry; -1 for none
     int selSub_ = -1;                              // sub item of it, -1 for the header
     int updateCount_ = 0;
+    bool richText_ = true;
     TSectionListObserver* observer_ = nullptr;
 };
 

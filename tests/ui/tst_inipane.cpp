@@ -127,6 +127,13 @@ private slots:
         QCOMPARE(Captions(window_->slbIni), std::vector<std::string>{"café"});
     }
 
+    void textThatLooksLikeRichTextShowsAsItStands()
+    {
+        View("[S]\nlogo={\\rtf1 bold}\n");
+        Click(0, 0);
+        QCOMPARE(window_->Selection().IniIdentLine, std::string("logo={\\rtf1 bold}"));
+    }
+
     void bigFilesShowWhole()
     {
         QByteArray text;
