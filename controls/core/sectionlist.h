@@ -67,6 +67,11 @@ public:
     bool RowItem(int row, int& sectionIndex, int& subIndex) const;
     std::string SubItemTextAt(int sectionidx, int subitemidx) const;
 
+    // Grows with every change of the sections or their texts (not of states,
+    // lines or the selection): a reader that keeps something computed from
+    // the texts knows by it when to compute again.
+    std::uint64_t TextVersion() const { return textVersion_; }
+
     // Selection.
     int ItemIndex() const;                                 // selected row, -1 for none
     void SetItemIndex(int row);                            // a row outside the list selects none
@@ -99,6 +104,7 @@ private:
     void CheckIndex(int index) const;
     void EnsureOffsets() const;
     void Changed();
+    void TextChanged();   // Changed(), after a change of the texts
     void ForgetLines(int index);
 
     std::vector<TListSection> sections_;
@@ -109,6 +115,7 @@ private:
     int selSection_ = -1;                          // selected entry; -1 for none
     int selSub_ = -1;                              // sub item of it, -1 for the header
     int updateCount_ = 0;
+    std::uint64_t textVersion_ = 0;
     TSectionListObserver* observer_ = nullptr;
 };
 
