@@ -58,6 +58,15 @@ void Steps(const char* what, TSectionListBox* list, TFindBar& bar, void (TFindBa
                 qPrintable(bar.Note()));
 }
 
+QString SelectedText(const TSectionListModel& model)
+{
+    int section = -1;
+    int sub = -1;
+    if (!model.RowItem(model.ItemIndex(), section, sub)) return QStringLiteral("nothing");
+    const TListSection& entry = model.Section(section);
+    return QString::fromStdString(sub < 0 ? "[" + entry.Caption + "]" : entry.SubItems[static_cast<std::size_t>(sub)]);
+}
+
 } // namespace
 
 int BenchFind(int argc, char** argv, const char* file, const char* text)
@@ -92,14 +101,33 @@ int BenchFind(int argc, char** argv, const char* file, const char* text)
     bar.Open();
     QApplication::processEvents();
 
+    // A typed character answers at once (the window is free again) and the
+    // count follows in slices between events: both times are shown.
     double worst = 0;
     const QString typed = QString::fromUtf8(text);
+    const auto counted = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        double longest = 0;
+        while (bar.Note().startsWith(QStringLiteral("searching"))) {
+            QElapsedTimer slice;
+            slice.start();
+            QApplication::processEvents();
+            longest = std::max(longest, Ms(slice));
+        }
+        worst = std::max(worst, longest);
+        return std::make_pair(Ms(timer), longest);
+    };
     for (int i = 1; i <= typed.size(); ++i) {
         const double ms = Timed(list, [&] { bar.Field()->setText(typed.left(i)); });
         worst = std::max(worst, ms);
-        std::printf("  %s \"%s\"%*s %8.2f ms  (%s; %s)\n", i == 1 ? "first search, types" : "then types        ",
-                    qPrintable(typed.left(i)), std::max(0, 16 - static_cast<int>(typed.left(i).size())), "", ms,
-                    Verdict(ms), qPrintable(bar.Note()));
+        const auto [count, slice] = counted();
+        const QString selected = SelectedText(list->Sections());
+        std::printf("  %s \"%s\"%*s %8.2f ms  (%s), counted after %.2f ms more in slices of at most "
+                    "%.2f ms: %s, at %s\n",
+                    i == 1 ? "first search, types" : "then types        ", qPrintable(typed.left(i)),
+                    std::max(0, 16 - static_cast<int>(typed.left(i).size())), "", ms, Verdict(ms), count,
+                    slice, qPrintable(bar.Note()), qPrintable(selected));
     }
     Steps("next (F3) x200", list, bar, &TFindBar::FindNext, worst);
     Steps("previous (Shift+F3) x200", list, bar, &TFindBar::FindPrevious, worst);
@@ -107,19 +135,20 @@ int BenchFind(int argc, char** argv, const char* file, const char* text)
     const auto option = [&](const char* what, const std::function<void()>& change) {
         const double ms = Timed(list, change);
         worst = std::max(worst, ms);
-        std::printf("  %-38s %8.2f ms  (%s; %s)\n", what, ms, Verdict(ms), qPrintable(bar.Note()));
+        const auto [count, slice] = counted();
+        std::printf("  %-38s %8.2f ms  (%s), counted after %.2f ms more (slices <= %.2f ms): %s\n", what, ms,
+                    Verdict(ms), count, slice, qPrintable(bar.Note()));
     };
     option("match case on (first case-exact search)", [&] { bar.MatchCase()->setChecked(true); });
     option("whole words on", [&] { bar.WholeWords()->setChecked(true); });
     option("names only", [&] { bar.Scope()->setCurrentIndex(1); });
     option("values only", [&] { bar.Scope()->setCurrentIndex(2); });
-    option("names and values, options off", [&] {
-        bar.MatchCase()->setChecked(false);
-        bar.WholeWords()->setChecked(false);
-        bar.Scope()->setCurrentIndex(0);
-    });
+    option("names and values", [&] { bar.Scope()->setCurrentIndex(0); });
+    option("whole words off", [&] { bar.WholeWords()->setChecked(false); });
+    option("match case off", [&] { bar.MatchCase()->setChecked(false); });
     Steps("next (F3) x200 again", list, bar, &TFindBar::FindNext, worst);
-    std::printf("slowest step %.2f ms (target %.0f: %s)\n", worst, kTargetMs, Verdict(worst));
+    std::printf("longest time the window was held (a step or a slice): %.2f ms (target %.0f: %s)\n", worst,
+                kTargetMs, Verdict(worst));
     std::printf("peak memory: %ld KiB\n", PeakMemoryKiB());
     delete list;
     return 0;

@@ -64,6 +64,8 @@ TFindBar::TFindBar(TSectionListBox* list, TFindLayout layout, QWidget* parent)
     connect(wholeWords_, &QCheckBox::toggled, this, [this] { Find(TFindMove::Here); });
     connect(scope_, &QComboBox::currentIndexChanged, this, [this] { Find(TFindMove::Here); });
     connect(close_, &QToolButton::clicked, this, &TFindBar::Close);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, &TFindBar::Continue);
     hide();
 }
 
@@ -86,6 +88,7 @@ void TFindBar::Open()
 void TFindBar::Close()
 {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    Stop();
     hide();
     SetNote(QString());
     if (hadFocus || !list_->hasFocus()) list_->setFocus(Qt::OtherFocusReason);
@@ -138,8 +141,27 @@ void TFindBar::SetNote(const QString& note)
     emit NoteChanged(note_);
 }
 
+namespace {
+
+// The time one slice of a search may take.
+constexpr double kSlice = 0.008;
+
+QString Wrapping(TFindMove move)
+{
+    return move == TFindMove::Previous ? QStringLiteral(" (passed the top, went on from the bottom)")
+                                       : QStringLiteral(" (passed the bottom, went on from the top)");
+}
+
+} // namespace
+
+void TFindBar::Stop()
+{
+    slices_.stop();
+}
+
 void TFindBar::Find(TFindMove move)
 {
+    Stop();
     const QString typed = field_->text();
     if (typed.isEmpty()) {
         SetNote(QString());
@@ -157,21 +179,51 @@ void TFindBar::Find(TFindMove move)
         text = std::move(bytes);
     }
     const TSectionListModel& model = list_->Sections();
-    const std::vector<TFindHit>& matches = finder_.FindAll(model, encoding, text, Options());
     std::optional<TFindHit> from;
     TFindHit selected;
     if (model.RowItem(model.ItemIndex(), selected.Section, selected.Sub)) from = selected;
+    finder_.Start(model, encoding, text, Options(), from);
+    if (move == TFindMove::Here) {
+        selected_ = false;
+        Continue();
+        return;
+    }
+    // A step from the selected entry needs every match.
+    while (!finder_.Work(1.0)) {
+    }
+    const std::vector<TFindHit>& matches = finder_.Matches();
     const TFindStep step = StepTo(matches, from, move);
     if (step.Index < 0) {
         SetNote(QStringLiteral("not found"));
         return;
     }
     const TFindHit hit = matches[static_cast<std::size_t>(step.Index)];
-    const int count = static_cast<int>(matches.size());
     if (OnSelect) OnSelect(hit.Section, hit.Sub);
-    QString note = QStringLiteral("%1 of %2").arg(step.Index + 1).arg(count);
-    if (step.Wrapped)
-        note += move == TFindMove::Previous ? QStringLiteral(" (passed the top, went on from the bottom)")
-                                            : QStringLiteral(" (passed the bottom, went on from the top)");
-    SetNote(note);
+    SetNote(QStringLiteral("%1 of %2").arg(step.Index + 1).arg(matches.size()) +
+            (step.Wrapped ? Wrapping(move) : QString()));
+}
+
+void TFindBar::Continue()
+{
+    const bool done = finder_.Work(kSlice);
+    bool wrapped = false;
+    const std::optional<TFindHit> target = finder_.Target(&wrapped);
+    if (target && !selected_) {
+        selected_ = true;
+        if (OnSelect) OnSelect(target->Section, target->Sub);
+    }
+    if (!done) {
+        SetNote(QStringLiteral("searching\u2026"));
+        slices_.start();
+        return;
+    }
+    Stop();
+    const std::vector<TFindHit>& matches = finder_.Matches();
+    if (!target) {
+        SetNote(QStringLiteral("not found"));
+        return;
+    }
+    const int index = static_cast<int>(std::lower_bound(matches.begin(), matches.end(), *target) - matches.begin());
+    SetNote(QStringLiteral("%1 of %2").arg(index + 1).arg(matches.size()) +
+            (wrapped ? Wrapping(TFindMove::Next) : QString()));
 }

@@ -10,9 +10,15 @@
 // The bar selects through OnSelect, which must select the entry as a click
 // would (expanding its section and scrolling to it). What it found is told
 // by NoteChanged: "3 of 41", "not found", a note on wrapping.
+//
+// Typing never holds the window up: the search runs in slices between
+// events. The entry to select is usually known in the first slice; until
+// every match is counted the note says "searching", so that a count shown
+// is always exact. Next and previous finish a search still under way.
 #include "controls/core/finder.h"
 
 #include <QFrame>
+#include <QTimer>
 
 #include <functional>
 
@@ -52,7 +58,10 @@ protected:
 
 private:
     void Find(TFindMove move);
+    // One slice of the search under way; selects its entry when known.
+    void Continue();
     void SetNote(const QString& note);
+    void Stop();
 
     TSectionListBox* list_;
     TListFinder finder_;
@@ -62,4 +71,6 @@ private:
     QComboBox* scope_;
     QToolButton* close_;
     QString note_;
+    QTimer slices_;
+    bool selected_ = false;   // the search under way has selected its entry
 };

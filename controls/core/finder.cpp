@@ -21,21 +21,6 @@ bool HasHighByte(std::string_view s)
     return false;
 }
 
-// Appends s, folded as FoldName folds it when `folded`.
-void AppendText(std::string& out, std::string_view s, TextEncoding encoding, bool folded)
-{
-    if (!folded) {
-        out.append(s);
-    } else if (!HasHighByte(s)) {
-        const std::size_t at = out.size();
-        out.resize(at + s.size());
-        char* p = out.data() + at;
-        for (const char c : s) *p++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
-    } else {
-        out += qvbase::FoldName(s, encoding);
-    }
-}
-
 } // namespace
 
 TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> from, TFindMove move)
@@ -74,67 +59,87 @@ TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> f
     return step;
 }
 
+TListFinder::Clock TListFinder::Now()
+{
+    return static_cast<Clock>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+}
+
 void TListFinder::Reset()
 {
     raw_ = Index();
     folded_ = Index();
-    haveLast_ = false;
-    last_.clear();
+    phase_ = Phase::Done;
+    complete_ = false;
+    index_ = nullptr;
+    tail_.clear();
+    matches_.clear();
 }
 
-void TListFinder::Build(Index& index, const TSectionListModel& list, bool folded) const
+void TListFinder::Append(Index& index, const std::string& text, bool folded) const
 {
-    index = Index();
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-    for (int s = 0; s < list.Count(); ++s) {
-        const TListSection& section = list.Section(s);
-        entries += 1 + section.SubItems.size();
-        bytes += section.Caption.size() + 1;
-        for (const std::string& item : section.SubItems) bytes += item.size() + 1;
-    }
-    index.Text.reserve(bytes + bytes / 16);
-    index.Start.reserve(entries + 1);
-    index.NameEnd.reserve(entries);
-    index.ValueStart.reserve(entries);
-    index.SectionFirst.reserve(static_cast<std::size_t>(list.Count()));
-    std::string& text = index.Text;
-    const auto here = [&text] { return static_cast<std::uint32_t>(text.size()); };
-    for (int s = 0; s < list.Count(); ++s) {
-        const TListSection& section = list.Section(s);
-        index.SectionFirst.push_back(static_cast<std::uint32_t>(index.Start.size()));
-        index.Start.push_back(here());
-        AppendText(text, section.Caption, encoding_, folded);
-        index.NameEnd.push_back(here());
-        index.ValueStart.push_back(here());
-        text += '\n';
-        for (const std::string& item : section.SubItems) {
-            index.Start.push_back(here());
-            if (layout_ == TFindLayout::Favorites) {
-                index.NameEnd.push_back(here());
-                index.ValueStart.push_back(here());
-                AppendText(text, item, encoding_, folded);
-            } else {
-                const std::size_t eq = item.find('=');
-                const std::string_view line(item);
-                AppendText(text, line.substr(0, eq), encoding_, folded);
-                index.NameEnd.push_back(here());
-                if (eq != std::string::npos) {
-                    text += '=';
-                    index.ValueStart.push_back(here());
-                    AppendText(text, line.substr(eq + 1), encoding_, folded);
-                } else {
-                    index.ValueStart.push_back(here());
-                }
-            }
-            text += '\n';
+    index.Start.push_back(static_cast<std::uint32_t>(index.Text.size()));
+    const std::size_t at = index.Text.size();
+    const std::size_t n = text.size();
+    if (!folded) {
+        index.Text.append(text);
+    } else if (!HasHighByte(text)) {
+        index.Text.resize(at + n);
+        char* out = index.Text.data() + at;
+        const char* in = text.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = in[i];
+            out[i] = static_cast<char>(c + ((static_cast<unsigned char>(c - 'A') < 26) << 5));
         }
+    } else {
+        index.Text += qvbase::FoldName(text, encoding_);
     }
-    index.Start.push_back(here());
-    index.Built = true;
+    index.Text += '\n';
 }
 
-const TListFinder::Index& TListFinder::IndexFor(const TSectionListModel& list, TextEncoding encoding, bool folded)
+bool TListFinder::BuildSome(Index& index, Clock deadline) const
+{
+    const TSectionListModel& list = *list_;
+    if (index.NextSection == 0 && index.NextSub == 0 && index.Start.empty()) {
+        std::size_t entries = 0;
+        std::size_t bytes = 0;
+        for (int s = 0; s < list.Count(); ++s) {
+            const TListSection& section = list.Section(s);
+            entries += 1 + section.SubItems.size();
+            bytes += section.Caption.size() + 1;
+            for (const std::string& item : section.SubItems) bytes += item.size() + 1;
+        }
+        index.Text.reserve(bytes + bytes / 32);
+        index.Start.reserve(entries + 1);
+        index.SectionFirst.reserve(static_cast<std::size_t>(list.Count()));
+    }
+    const bool folded = &index == &folded_;
+    int work = 0;
+    while (index.NextSection < list.Count()) {
+        const TListSection& section = list.Section(index.NextSection);
+        if (index.NextSub == 0) {
+            index.SectionFirst.push_back(static_cast<std::uint32_t>(index.Start.size()));
+            Append(index, section.Caption, folded);
+        }
+        const std::size_t subs = section.SubItems.size();
+        while (index.NextSub < subs) {
+            Append(index, section.SubItems[index.NextSub++], folded);
+            if (++work == 4096) {
+                work = 0;
+                if (Now() > deadline) return false;
+            }
+        }
+        ++index.NextSection;
+        index.NextSub = 0;
+    }
+    index.Start.push_back(static_cast<std::uint32_t>(index.Text.size()));
+    index.Built = true;
+    return true;
+}
+
+void TListFinder::Start(const TSectionListModel& list, TextEncoding encoding, std::string_view text,
+                        const TFindOptions& options, std::optional<TFindHit> from)
 {
     if (list_ != &list || version_ != list.TextVersion() || encoding_ != encoding) {
         Reset();
@@ -142,48 +147,176 @@ const TListFinder::Index& TListFinder::IndexFor(const TSectionListModel& list, T
         version_ = list.TextVersion();
         encoding_ = encoding;
     }
-    Index& index = folded ? folded_ : raw_;
-    if (!index.Built) Build(index, list, folded);
-    return index;
+    from_ = from;
+    if (complete_ && text_ == text && options_ == options) {
+        phase_ = Phase::Done;
+        return;
+    }
+    complete_ = false;
+    text_.assign(text);
+    options_ = options;
+    needle_ = options.MatchCase ? std::string(text) : qvbase::FoldName(text, encoding);
+    index_ = options.MatchCase ? &raw_ : &folded_;
+    tail_.clear();
+    matches_.clear();
+    phase_ = needle_.empty() ? Phase::Done : Phase::Build;
+    complete_ = needle_.empty();
+    if (phase_ == Phase::Build && index_->Built) BeginScan();
+}
+
+void TListFinder::BeginScan()
+{
+    // The entry of `from`: its caption, or its sub item.
+    fromEntry_ = 0;
+    const std::size_t sections = index_->SectionFirst.size();
+    if (from_ && from_->Section >= 0 && static_cast<std::size_t>(from_->Section) < sections) {
+        const std::size_t first = index_->SectionFirst[static_cast<std::size_t>(from_->Section)];
+        const std::size_t next = static_cast<std::size_t>(from_->Section) + 1 < sections
+                                     ? index_->SectionFirst[static_cast<std::size_t>(from_->Section) + 1]
+                                     : index_->Start.size() - 1;
+        fromEntry_ = std::min(first + 1 + static_cast<std::size_t>(std::max(from_->Sub, -1)), next);
+    } else if (from_ && from_->Section >= 0) {
+        fromEntry_ = index_->Start.size() - 1;
+    }
+    pos_ = index_->Start[fromEntry_];
+    e_ = fromEntry_;
+    s_ = 0;
+    if (sections > 0) {
+        s_ = static_cast<std::size_t>(
+                 std::upper_bound(index_->SectionFirst.begin(), index_->SectionFirst.end(), fromEntry_) -
+                 index_->SectionFirst.begin());
+        s_ = s_ > 0 ? s_ - 1 : 0;
+    }
+    phase_ = Phase::Tail;
+}
+
+bool TListFinder::Work(double budget)
+{
+    const Clock deadline = Now() + static_cast<Clock>(budget * 1e9);
+    if (phase_ != Phase::Done && list_->TextVersion() != version_) {
+        // The texts changed under the search: it starts over on the new ones.
+        const std::string text = text_;
+        Start(*list_, encoding_, text, options_, from_);
+    }
+    if (phase_ == Phase::Build) {
+        if (!index_->Built && !BuildSome(*index_, deadline)) return false;
+        BeginScan();
+    }
+    if (phase_ == Phase::Tail) {
+        if (!Scan(index_->Text.size(), tail_, deadline)) return false;
+        pos_ = 0;
+        e_ = 0;
+        s_ = 0;
+        phase_ = Phase::Head;
+    }
+    if (phase_ == Phase::Head) {
+        if (!Scan(index_->Start[fromEntry_], matches_, deadline)) return false;
+        matches_.insert(matches_.end(), tail_.begin(), tail_.end());
+        tail_.clear();
+        tail_.shrink_to_fit();
+        phase_ = Phase::Done;
+        complete_ = true;
+    }
+    return true;
+}
+
+std::optional<TFindHit> TListFinder::Target(bool* wrapped) const
+{
+    if (wrapped != nullptr) *wrapped = false;
+    if (phase_ == Phase::Done) {
+        const TFindStep step = StepTo(matches_, from_, TFindMove::Here);
+        if (step.Index < 0) return std::nullopt;
+        if (wrapped != nullptr) *wrapped = step.Wrapped;
+        return matches_[static_cast<std::size_t>(step.Index)];
+    }
+    if (phase_ == Phase::Tail && !tail_.empty()) return tail_.front();
+    if (phase_ == Phase::Head && !tail_.empty()) return tail_.front();
+    if (phase_ == Phase::Head && !matches_.empty()) {
+        if (wrapped != nullptr) *wrapped = from_.has_value();
+        return matches_.front();
+    }
+    return std::nullopt;
 }
 
 const std::vector<TFindHit>& TListFinder::FindAll(const TSectionListModel& list, TextEncoding encoding,
                                                   std::string_view text, const TFindOptions& options)
 {
-    const bool folded = !options.MatchCase;
-    const Index& index = IndexFor(list, encoding, folded);
-    if (haveLast_ && lastText_ == text && lastOptions_ == options) return last_;
-    haveLast_ = true;
-    lastText_.assign(text);
-    lastOptions_ = options;
-    last_.clear();
-    const std::string needle = folded ? qvbase::FoldName(text, encoding) : std::string(text);
-    if (needle.empty()) return last_;
+    Start(list, encoding, text, options);
+    while (!Work(1.0)) {
+    }
+    return matches_;
+}
 
+bool TListFinder::Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadline)
+{
+    const Index& index = *index_;
     const char* const hay = index.Text.data();
-    const std::size_t size = index.Text.size();
+    const std::string& needle = needle_;
     const std::size_t n = needle.size();
-    const std::size_t entries = index.NameEnd.size();
+    const std::size_t entries = index.Start.size() - 1;
     const std::size_t sections = index.SectionFirst.size();
-    std::size_t e = 0;   // entry of pos
-    std::size_t s = 0;   // section of e
-    std::size_t pos = 0;
-    while (pos + n <= size) {
-        const void* found = memmem(hay + pos, size - pos, needle.data(), n);
-        if (found == nullptr) break;
+    const std::uint32_t* const start = index.Start.data();
+    const bool lines = layout_ == TFindLayout::IniLines;
+    const TFindOptions& options = options_;
+    constexpr std::size_t kWindow = 1 << 18;   // bytes looked through between two looks at the clock
+    int work = 0;
+    std::size_t pos = pos_;
+    std::size_t e = e_;
+    std::size_t s = s_;
+    bool done = false;
+    for (;;) {
+        if (++work == 256) {
+            work = 0;
+            if (Now() > deadline) break;
+        }
+        if (pos + n > end) {
+            done = true;
+            break;
+        }
+        const std::size_t window = std::min(end, pos + kWindow + n - 1);
+        const void* found = memmem(hay + pos, window - pos, needle.data(), n);
+        if (found == nullptr) {
+            if (window == end) {
+                done = true;
+                break;
+            }
+            pos = window - (n - 1);
+            work = 255;   // a whole window: look at the clock
+            continue;
+        }
         pos = static_cast<std::size_t>(static_cast<const char*>(found) - hay);
-        while (index.Start[e + 1] <= pos) ++e;
-        if (e >= entries) break;
-        std::size_t lo = index.Start[e];
-        std::size_t hi = index.Start[e + 1] - 1;
-        if (options.Scope == TFindScope::Names) hi = index.NameEnd[e];
-        else if (options.Scope == TFindScope::Values) lo = index.ValueStart[e];
+        while (start[e + 1] <= pos) ++e;
+        if (e >= entries) {
+            done = true;
+            break;
+        }
+        while (s + 1 < sections && index.SectionFirst[s + 1] <= e) ++s;
+        const bool caption = index.SectionFirst[s] == e;
+        std::size_t lo = start[e];
+        std::size_t hi = start[e + 1] - 1;
+        if (options.Scope != TFindScope::Both) {
+            // Captions are all name; a favorites path is all value; an ident
+            // line's name ends at its first "=".
+            std::size_t nameEnd = hi;
+            std::size_t valueStart = hi;
+            if (!caption && !lines) {
+                nameEnd = valueStart = lo;
+            } else if (!caption) {
+                const void* eq = std::memchr(hay + lo, '=', hi - lo);
+                if (eq != nullptr) {
+                    nameEnd = static_cast<std::size_t>(static_cast<const char*>(eq) - hay);
+                    valueStart = nameEnd + 1;
+                }
+            }
+            if (options.Scope == TFindScope::Names) hi = nameEnd;
+            else lo = valueStart;
+        }
         if (pos < lo) {
             pos = lo;
             continue;
         }
         if (pos + n > hi) {
-            pos = index.Start[e + 1];
+            pos = start[e + 1];
             continue;
         }
         if (options.WholeWords &&
@@ -192,9 +325,11 @@ const std::vector<TFindHit>& TListFinder::FindAll(const TSectionListModel& list,
             ++pos;
             continue;
         }
-        while (s + 1 < sections && index.SectionFirst[s + 1] <= e) ++s;
-        last_.push_back({static_cast<int>(s), static_cast<int>(e - index.SectionFirst[s]) - 1});
-        pos = index.Start[e + 1];   // one match per entry
+        out.push_back({static_cast<int>(s), static_cast<int>(e - index.SectionFirst[s]) - 1});
+        pos = start[e + 1];   // one match per entry
     }
-    return last_;
+    pos_ = pos;
+    e_ = e;
+    s_ = s;
+    return done;
 }

@@ -14,6 +14,7 @@
 // for the same text and options costs nothing.
 #include "base/textcodec.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,12 +64,32 @@ struct TFindStep {
 // Previous on the last, without wrapping.
 TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> from, TFindMove move);
 
+// A search works in slices (Work) so that a window can search a list of a
+// million lines between two key presses without ever stopping to answer:
+// it first copies the texts (only after they changed), then looks from the
+// selected entry to the end, so that the entry to select is known early,
+// then from the top to the selected entry, which completes the count.
 class TListFinder {
 public:
     explicit TListFinder(TFindLayout layout) : layout_(layout) {}
 
-    // Every entry of the list holding `text`, in list order. An empty text
-    // matches nothing. The reference stays valid until the next call.
+    // Begins a search for `text` (empty: nothing matches) from the entry
+    // `from` (nullopt: the top). Asking again for the same text and options
+    // over unchanged texts is complete at once. The list must not change
+    // until the search is complete; start again after a change.
+    void Start(const TSectionListModel& list, qvbase::TextEncoding encoding, std::string_view text,
+               const TFindOptions& options, std::optional<TFindHit> from = std::nullopt);
+    // Goes on for about `budget` seconds; true when the search is complete.
+    bool Work(double budget);
+    bool Done() const { return phase_ == Phase::Done; }
+    // Every match in list order; complete once Done.
+    const std::vector<TFindHit>& Matches() const { return matches_; }
+    // The first match at or after `from`, or (Wrapped) the first of all when
+    // none is after it, as soon as it is known; Index is its place among the
+    // matches once Done, -1 before.
+    std::optional<TFindHit> Target(bool* wrapped = nullptr) const;
+
+    // Start and Work to the end.
     const std::vector<TFindHit>& FindAll(const TSectionListModel& list, qvbase::TextEncoding encoding,
                                          std::string_view text, const TFindOptions& options);
 
@@ -77,19 +98,27 @@ public:
 
 private:
     // The texts one after the other, each ended by '\n'. Entry e spans
-    // [Start[e], Start[e + 1] - 1); its name is [Start[e], NameEnd[e]), its
-    // value [ValueStart[e], Start[e + 1] - 1).
+    // [Start[e], Start[e + 1] - 1); a section's caption comes first, then its
+    // sub items. Where a name ends is found at a match, not kept. Lists of up
+    // to 4 GiB of text.
     struct Index {
         bool Built = false;
         std::string Text;
-        std::vector<std::uint32_t> Start;        // one more than entries: the end
-        std::vector<std::uint32_t> NameEnd;
-        std::vector<std::uint32_t> ValueStart;
+        std::vector<std::uint32_t> Start;        // one more than entries once built: the end
         std::vector<std::uint32_t> SectionFirst; // entry of each section's caption
+        int NextSection = 0;                     // where the building goes on
+        std::size_t NextSub = 0;
+        std::size_t Reserved = 0;
     };
+    enum class Phase { Build, Tail, Head, Done };
 
-    const Index& IndexFor(const TSectionListModel& list, qvbase::TextEncoding encoding, bool folded);
-    void Build(Index& index, const TSectionListModel& list, bool folded) const;
+    using Clock = std::uint64_t;
+    static Clock Now();
+    bool BuildSome(Index& index, Clock deadline) const;
+    void Append(Index& index, const std::string& text, bool folded) const;
+    // Looks for matches from pos_ up to byte `end`, until the deadline.
+    bool Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadline);
+    void BeginScan();
 
     TFindLayout layout_;
     const TSectionListModel* list_ = nullptr;
@@ -98,8 +127,18 @@ private:
     Index raw_;
     Index folded_;
 
-    bool haveLast_ = false;
-    std::string lastText_;
-    TFindOptions lastOptions_;
-    std::vector<TFindHit> last_;
+    // The search under way, or the last one.
+    Phase phase_ = Phase::Done;
+    bool complete_ = false;            // matches_ holds the whole answer for text_ and options_
+    std::string text_;
+    std::string needle_;
+    TFindOptions options_;
+    std::optional<TFindHit> from_;
+    Index* index_ = nullptr;
+    std::size_t fromEntry_ = 0;
+    std::size_t pos_ = 0;              // scan cursor: byte, entry, section
+    std::size_t e_ = 0;
+    std::size_t s_ = 0;
+    std::vector<TFindHit> tail_;       // from `from` to the end
+    std::vector<TFindHit> matches_;    // from the top to `from`, then the tail appended
 };
