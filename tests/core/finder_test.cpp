@@ -90,6 +90,42 @@ TEST(ListFinder, EightBitTextFoldsByItsCodePage)
     EXPECT_EQ(finder.FindAll(list, TextEncoding::Windows1252, "CAF\xE9", {}), (Hits{{0, 0}, {0, 1}}));
 }
 
+TEST(ListFinder, SlicedSearchKnowsItsEntryEarlyAndEndsWithEveryMatch)
+{
+    TSectionListModel list;
+    for (int s = 0; s < 4; ++s) {
+        std::vector<std::string> items;
+        for (int i = 0; i < 20000; ++i) items.push_back("K" + std::to_string(i % 1000) + "=" + std::to_string(s));
+        list.SetSubItems(list.Add("S" + std::to_string(s)), std::move(items));
+    }
+    TListFinder whole(TFindLayout::IniLines);
+    const Hits all = whole.FindAll(list, TextEncoding::Utf8, "k99=", {});
+    ASSERT_EQ(all.size(), size_t(80));
+
+    for (const std::optional<TFindHit> from : {std::optional<TFindHit>(), std::optional<TFindHit>({2, 5000}),
+                                               std::optional<TFindHit>({3, 19999})}) {
+        TListFinder finder(TFindLayout::IniLines);
+        finder.Start(list, TextEncoding::Utf8, "k99=", {}, from);
+        int slices = 0;
+        std::optional<TFindHit> early;
+        while (!finder.Work(0)) {
+            ++slices;
+            if (!early) early = finder.Target();
+        }
+        EXPECT_GT(slices, 1);
+        EXPECT_EQ(finder.Matches(), all);
+        bool wrapped = false;
+        const std::optional<TFindHit> target = finder.Target(&wrapped);
+        ASSERT_TRUE(target.has_value());
+        if (early) {
+            EXPECT_EQ(*early, *target);
+        }
+        const TFindStep step = StepTo(all, from, TFindMove::Here);
+        EXPECT_EQ(*target, all[static_cast<std::size_t>(step.Index)]);
+        EXPECT_EQ(wrapped, step.Wrapped);
+    }
+}
+
 TEST(ListFinder, MovesFromTheSelectedEntryWrapAtTheEnds)
 {
     const Hits matches = {{0, -1}, {0, 2}, {3, 1}};
