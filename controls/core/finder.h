@@ -84,9 +84,9 @@ public:
     bool Done() const { return phase_ == Phase::Done; }
     // Every match in list order; complete once Done.
     const std::vector<TFindHit>& Matches() const { return matches_; }
-    // The first match at or after `from`, or (Wrapped) the first of all when
-    // none is after it, as soon as it is known; Index is its place among the
-    // matches once Done, -1 before.
+    // The first match at or after `from`, or (*wrapped) the first of all
+    // when none is after it, as soon as it is known; nullopt until then, and
+    // when there is no match.
     std::optional<TFindHit> Target(bool* wrapped = nullptr) const;
 
     // Start and Work to the end.
