@@ -7,14 +7,17 @@
 #include "dialogs/prompts.h"
 #include "controls/core/sectionlist.h"
 #include "controls/editn.h"
+#include "controls/findbar.h"
 #include "dialogs/filenameedit.h"
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
 #include "favorites/favoritescommands.h"
 #include "favorites/favoritesfile.h"
+#include "favorites/favoriteshistory.h"
 #include "inipane/inicommands.h"
 #include "inipane/inipane.h"
+#include "inipane/undohistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,12 +111,20 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     connect(iniPane_.get(), &TIniPane::EntrySelected, this,
             [this](int section, int sub) { RunHandler([&] { IniEntrySelected(section, sub); }); });
     iniCommands_ = std::make_unique<TIniCommands>(*iniPane_, sel_);
+    iniHistory_ = std::make_unique<TUndoHistory>();
+    favoritesHistory_ = std::make_unique<TFavoritesHistory>();
+    iniCommands_->SetHistory(iniHistory_.get());
+    BuildFindBars();
+    BuildShortcuts();
     slbFavorites->setFocus();
     RunHandler([this] { FormCreate(); });
 }
 
 TfmMain::~TfmMain()
 {
+    // The find bars call back into the window: not while it goes away.
+    fbFavorites->OnSelect = nullptr;
+    fbIni->OnSelect = nullptr;
     if (fmMain == this)
         fmMain = nullptr;
 }
@@ -280,7 +291,52 @@ void TfmMain::BuildStatusBar()
     statusPanels_[1] = StatusPanel(StatusBar1, 250, true, QString(), 0);
     statusPanels_[2] = StatusPanel(StatusBar1, 115, false, QStringLiteral("OPEN FILE SECTION:"), 0);
     statusPanels_[3] = StatusPanel(StatusBar1, 0, true, QString(), 1);
+    statusNote_ = new QLabel(StatusBar1);
+    statusNote_->setObjectName("lblStatusNote");
+    statusNote_->setTextFormat(Qt::PlainText);
+    statusNote_->setMargin(1);
+    StatusBar1->addPermanentWidget(statusNote_);
     setStatusBar(StatusBar1);
+}
+
+void TfmMain::BuildFindBars()
+{
+    // Each bar sits between its pane's tools and its list.
+    fbFavorites = new TFindBar(slbFavorites, TFindLayout::Favorites, Panel1);
+    fbFavorites->setObjectName("fbFavorites");
+    fbFavorites->OnSelect = [this](int section, int sub) {
+        const int row = SelectEntry(Favorites(), section, sub);
+        slbFavorites->ScrollToRow(row);
+        RunHandler([&] {
+            if (sub >= 0) slbFavoritesSubItemClick(section, sub);
+            slbFavoritesClick();
+        });
+    };
+    auto* favoritesLayout = static_cast<QVBoxLayout*>(Panel1->layout());
+    favoritesLayout->insertWidget(favoritesLayout->indexOf(slbFavorites), fbFavorites);
+
+    fbIni = new TFindBar(slbIni, TFindLayout::IniLines, Panel3);
+    fbIni->setObjectName("fbIni");
+    fbIni->OnSelect = [this](int section, int sub) { iniPane_->Select(section, sub); };
+    auto* iniLayout = static_cast<QVBoxLayout*>(Panel3->layout());
+    iniLayout->insertWidget(iniLayout->indexOf(slbIni), fbIni);
+
+    for (TFindBar* bar : {fbFavorites, fbIni})
+        connect(bar, &TFindBar::NoteChanged, this, &TfmMain::SetStatusNote);
+}
+
+void TfmMain::BuildShortcuts()
+{
+    const auto add = [this](const QKeySequence& keys, void (TfmMain::*handler)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        Wire(shortcut, &QShortcut::activated, this, handler);
+    };
+    add(QKeySequence::Find, &TfmMain::FindClick);
+    add(QKeySequence(Qt::Key_F3), &TfmMain::FindNextClick);
+    add(QKeySequence(Qt::SHIFT | Qt::Key_F3), &TfmMain::FindPreviousClick);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &TfmMain::UndoClick);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TfmMain::RedoClick);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &TfmMain::RedoClick);
 }
 
 void TfmMain::ApplyListSettings()
@@ -344,6 +400,16 @@ TSectionListModel& TfmMain::Ini()
 QString TfmMain::StatusPanelText(int panel) const
 {
     return statusPanels_[panel]->text();
+}
+
+QString TfmMain::StatusNote() const
+{
+    return statusNote_->text();
+}
+
+void TfmMain::SetStatusNote(const QString& note)
+{
+    statusNote_->setText(note);
 }
 
 std::string TfmMain::CurrentIniFile() const
@@ -473,27 +539,29 @@ void TfmMain::OpenIniFile(const std::string& path)
 
 void TfmMain::sbRemoveFSectionClick()
 {
-    favoritesCommands_->RemoveSection();
+    RecordFavorites("Remove Section " + sel_.Values.FavSectionName, [&] { favoritesCommands_->RemoveSection(); });
 }
 
 void TfmMain::sbRemoveFIdentClick()
 {
-    favoritesCommands_->RemoveIdent();
+    RecordFavorites("Delete Ident " + sel_.Values.FavFileName, [&] { favoritesCommands_->RemoveIdent(); });
 }
 
 void TfmMain::sbEditFIdentClick()
 {
-    favoritesCommands_->EditIdent();
+    RecordFavorites("Change Ident Value " + sel_.Values.FavFileName, [&] { favoritesCommands_->EditIdent(); });
 }
 
 void TfmMain::sbAddFileToFSectionClick()
 {
-    favoritesCommands_->AddFileToSection(*fmNewSection, FilenameEdit1->FileName());
+    RecordFavorites("Add File to Section " + sel_.Values.FavSectionName,
+                    [&] { favoritesCommands_->AddFileToSection(*fmNewSection, FilenameEdit1->FileName()); });
 }
 
 void TfmMain::sbAddFileToFNewSectionClick()
 {
-    favoritesCommands_->AddFileToNewSection(*fmNewSection, FilenameEdit1->FileName());
+    RecordFavorites("Add File to a new Section",
+                    [&] { favoritesCommands_->AddFileToNewSection(*fmNewSection, FilenameEdit1->FileName()); });
 }
 
 void TfmMain::FilenameEdit1BeforeDialog(QString&, bool&)
@@ -526,4 +594,96 @@ void TfmMain::sbRemoveIIdentClick()
 void TfmMain::sbEditIIdentClick()
 {
     iniCommands_->EditIdent();
+}
+
+// ---------------------------------------------------------------- find
+
+bool TfmMain::FavoritesPaneFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == Panel1 || Panel1->isAncestorOf(focus));
+}
+
+TFindBar* TfmMain::FindBarInUse() const
+{
+    return FavoritesPaneFocused() ? fbFavorites : fbIni;
+}
+
+void TfmMain::FindClick()
+{
+    TFindBar* bar = FindBarInUse();
+    (bar == fbFavorites ? fbIni : fbFavorites)->Close();
+    bar->Open();
+}
+
+void TfmMain::FindNextClick()
+{
+    FindBarInUse()->FindNext();
+}
+
+void TfmMain::FindPreviousClick()
+{
+    FindBarInUse()->FindPrevious();
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+void TfmMain::RecordFavorites(const std::string& label, const std::function<void()>& command)
+{
+    TFavoritesHistory::Snapshot before = TFavoritesHistory::Take(Favorites());
+    // A command that saved part of its work and then failed is still recorded.
+    struct Recorder {
+        TfmMain* window;
+        const std::string& label;
+        TFavoritesHistory::Snapshot& before;
+        ~Recorder()
+        {
+            window->favoritesHistory_->Record(label, std::move(before), TFavoritesHistory::Take(window->Favorites()));
+        }
+    } recorder{this, label, before};
+    command();
+}
+
+void TfmMain::UndoClick()
+{
+    if (FavoritesPaneFocused()) {
+        const std::string label = favoritesHistory_->Undo(Favorites());
+        if (label.empty()) {
+            SetStatusNote(QStringLiteral("Nothing to undo in the favorites"));
+            return;
+        }
+        SetStatusNote(QStringLiteral("Undone: ") + FromBytes(label));
+        favoritesCommands_->Save();
+        return;
+    }
+    const std::string path = CurrentIniFile();
+    const std::string label = path.empty() ? std::string() : iniHistory_->Undo(path);
+    if (label.empty()) {
+        SetStatusNote(QStringLiteral("Nothing to undo"));
+        return;
+    }
+    SetStatusNote(QStringLiteral("Undone: ") + FromBytes(label));
+    iniPane_->Reload();
+}
+
+void TfmMain::RedoClick()
+{
+    if (FavoritesPaneFocused()) {
+        const std::string label = favoritesHistory_->Redo(Favorites());
+        if (label.empty()) {
+            SetStatusNote(QStringLiteral("Nothing to redo in the favorites"));
+            return;
+        }
+        SetStatusNote(QStringLiteral("Redone: ") + FromBytes(label));
+        favoritesCommands_->Save();
+        return;
+    }
+    const std::string path = CurrentIniFile();
+    const std::string label = path.empty() ? std::string() : iniHistory_->Redo(path);
+    if (label.empty()) {
+        SetStatusNote(QStringLiteral("Nothing to redo"));
+        return;
+    }
+    SetStatusNote(QStringLiteral("Redone: ") + FromBytes(label));
+    iniPane_->Reload();
 }

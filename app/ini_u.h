@@ -6,6 +6,7 @@
 #include "inifile/strpharser.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -25,6 +26,9 @@ class TfmNewSection;
 class TFavoritesCommands;
 class TIniCommands;
 class TIniPane;
+class TFindBar;
+class TFavoritesHistory;
+class TUndoHistory;
 class QLineEdit;
 enum class TGlyph;
 
@@ -69,6 +73,9 @@ public:
     TSpeedItem* sbViewFFile;
     QStatusBar* StatusBar1;
     TSpeedItem* sbAddFileToFNewSection;
+    // The find bars over the two lists (Ctrl+F), hidden until opened.
+    TFindBar* fbFavorites;
+    TFindBar* fbIni;
 
     // The eight selection values.
     const TSelectionState& Selection() const { return sel_.Values; }
@@ -81,6 +88,9 @@ public:
     // Shows `path` in the INI pane the way clicking it in the favorites pane
     // and "View Selected File" would; the edit commands then write to it.
     void OpenIniFile(const std::string& path);
+    // The status bar's note beside the four panels: what a find found, what
+    // an undo or redo did.
+    QString StatusNote() const;
 
 public slots:
     void FormCreate();
@@ -106,6 +116,15 @@ public slots:
     void sbRemoveIIdentClick();
     void sbEditIIdentClick();
     void FilenameEdit1BeforeDialog(QString& name, bool& action);
+    // Ctrl+F, F3, Shift+F3: in the favorites pane while it has the focus,
+    // otherwise in the INI pane.
+    void FindClick();
+    void FindNextClick();
+    void FindPreviousClick();
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y: the favorites list while its pane has
+    // the focus, otherwise the file the INI pane shows.
+    void UndoClick();
+    void RedoClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -137,6 +156,13 @@ private:
     void IniEntrySelected(int section, int sub);
     TSectionListModel& Favorites();
     TSectionListModel& Ini();
+    void BuildFindBars();
+    void BuildShortcuts();
+    bool FavoritesPaneFocused() const;
+    TFindBar* FindBarInUse() const;
+    void SetStatusNote(const QString& note);
+    // Runs a favorites command, recording its change of the list for undo.
+    void RecordFavorites(const std::string& label, const std::function<void()>& command);
 
     std::string favoritesFile_;
     TSelection sel_;
@@ -144,6 +170,9 @@ private:
     std::unique_ptr<TFavoritesCommands> favoritesCommands_;
     std::unique_ptr<TIniCommands> iniCommands_;
     QLabel* statusPanels_[4] = {};
+    QLabel* statusNote_ = nullptr;
+    std::unique_ptr<TUndoHistory> iniHistory_;
+    std::unique_ptr<TFavoritesHistory> favoritesHistory_;
 };
 
 extern TfmMain* fmMain;

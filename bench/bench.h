@@ -7,6 +7,7 @@ int BenchView(const char* file);
 int BenchViewPrint(const char* file);
 int BenchSave(const char* file);
 int BenchPane(int argc, char** argv, const char* file);
+int BenchFind(int argc, char** argv, const char* file, const char* text);
 
 // Peak resident memory of this process in KiB (VmHWM).
 long PeakMemoryKiB();

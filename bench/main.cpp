@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
 // The pane and save modes live in programs of their own, so that the reading
 // modes start without loading the widget libraries or QtCore.
-int RunProgram(const char* name, char** argv)
+int RunProgram(const char* name, int argc, char** argv)
 {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -18,8 +19,12 @@ int RunProgram(const char* name, char** argv)
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
     }
-    char* args[] = {const_cast<char*>(program.c_str()), argv[2], nullptr};
-    execv(program.c_str(), args);
+    // The program gets the arguments after the mode; find keeps its mode word.
+    std::vector<char*> args{const_cast<char*>(program.c_str())};
+    const int first = std::strcmp(argv[1], "find") == 0 ? 1 : 2;
+    for (int i = first; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execv(program.c_str(), args.data());
     std::perror(program.c_str());
     return 1;
 }
@@ -35,13 +40,15 @@ int main(int argc, char** argv)
         if (std::strcmp(mode, "make-short") == 0) return BenchMakeShort(file);
         if (std::strcmp(mode, "make-sections") == 0) return BenchMakeSections(file);
         if (std::strcmp(mode, "view") == 0) return BenchView(file);
-        if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argv);
-        if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argv);
+        if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argc, argv);
+        if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argc, argv);
     }
+    if (argc == 4 && std::strcmp(argv[1], "find") == 0) return RunProgram("quorvel-bench-pane", argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
         return BenchViewPrint(argv[2]);
     std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
-               "       quorvel-bench view FILE --print\n",
+               "       quorvel-bench view FILE --print\n"
+               "       quorvel-bench find FILE TEXT\n",
                stderr);
     return 2;
 }

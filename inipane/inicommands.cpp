@@ -9,6 +9,7 @@
 #include "dialogs/prompts.h"
 #include "inipane/identedit.h"
 #include "inipane/inipane.h"
+#include "inipane/undohistory.h"
 
 using qvbase::TextEncoding;
 
@@ -28,14 +29,18 @@ void TIniCommands::CheckFileShown() const
     if (!pane_.File().Shown) throw EAppError(kNoFileShown);
 }
 
-template <typename F> void TIniCommands::Write(F&& write)
+template <typename F> void TIniCommands::Write(const std::string& label, F&& write)
 {
+    const std::string path = pane_.File().Path;
+    TUndoHistory::Bytes before;
+    if (history_ != nullptr) before = TUndoHistory::ReadFile(path);
     try {
         write();
     } catch (const EAppError&) {
         pane_.Reload();
         throw;
     }
+    if (history_ != nullptr) history_->Record(path, label, std::move(before), TUndoHistory::ReadFile(path));
     pane_.Reload();
 }
 
@@ -81,7 +86,8 @@ void TIniCommands::InsertSection(TfmNewSection& dialog)
     const TIniPaneFile file = pane_.File();
     // A file that was missing when viewed may be made; one that went away since may not.
     const bool mayCreate = file.State == qvini::FileState::Missing;
-    Write([&] { qvini::InsertSection(file.Path, section, line.Ident, line.Value, mayCreate); });
+    Write("Insert Section " + ForUser(section),
+          [&] { qvini::InsertSection(file.Path, section, line.Ident, line.Value, mayCreate); });
     const int index = FindSection(Model(pane_), {section, 0}, pane_.File().Encoding);
     SelectLine(index, line.Ident, 0);
 }
@@ -98,7 +104,7 @@ void TIniCommands::RemoveSection()
     if (!AppPrompts().Confirm("Delete section " + ForUser(sel.IniSectionName) + " ?"))
         return;
     const qvini::IniSectionRef ref = SectionRefAt(model, sel.IniSectionIndex, pane_.File().Encoding);
-    Write([&] { qvini::EraseSectionAt(pane_.File().Path, ref); });
+    Write("Remove Section " + ForUser(sel.IniSectionName), [&] { qvini::EraseSectionAt(pane_.File().Path, ref); });
 }
 
 void TIniCommands::InsertIdent(TfmNewSection& dialog)
@@ -116,7 +122,8 @@ void TIniCommands::InsertIdent(TfmNewSection& dialog)
         return;
     const TIdentLine line = SplitIdentLine(ForFile(ToBytes(dialog.edSubitemString->Text())));
     const qvini::IniSectionRef ref = SectionRefAt(model, sel.IniSectionIndex, pane_.File().Encoding);
-    Write([&] { qvini::InsertIdentAt(pane_.File().Path, ref, line.Ident, line.Value); });
+    Write("Insert Ident " + ForUser(line.Ident + "=" + line.Value),
+          [&] { qvini::InsertIdentAt(pane_.File().Path, ref, line.Ident, line.Value); });
     SelectLine(FindSection(Model(pane_), ref, pane_.File().Encoding), line.Ident, 0);
 }
 
@@ -132,7 +139,7 @@ void TIniCommands::RemoveIdent()
     if (!AppPrompts().Confirm("Delete Ident " + ForUser(sel.IniIdentLine) + " ?"))
         return;
     const qvini::IniLineRef ref = LineRefAt(model, sel.IniSectionIndex, sel.IniSubItemIndex, pane_.File().Encoding);
-    Write([&] { qvini::DeleteIdentAt(pane_.File().Path, ref); });
+    Write("Delete Ident " + ForUser(sel.IniIdentLine), [&] { qvini::DeleteIdentAt(pane_.File().Path, ref); });
 }
 
 void TIniCommands::EditIdent()
@@ -153,7 +160,8 @@ void TIniCommands::EditIdent()
         return;
     const TIdentLine line = SplitIdentLine(ForFile(typed));
     const qvini::IniLineRef ref = LineRefAt(model, sel.IniSectionIndex, sel.IniSubItemIndex, pane_.File().Encoding);
-    Write([&] { qvini::ChangeIdentAt(pane_.File().Path, ref, line.Ident, line.Value); });
+    Write("Change Ident " + shown + " to " + typed,
+          [&] { qvini::ChangeIdentAt(pane_.File().Path, ref, line.Ident, line.Value); });
     const TIniPaneFile& file = pane_.File();
     const int section = FindSection(Model(pane_), ref.in, file.Encoding);
     if (qvini::SameIniName(line.Ident, ref.ident, file.Encoding))

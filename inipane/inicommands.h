@@ -8,6 +8,7 @@
 
 class TfmNewSection;
 class TIniPane;
+class TUndoHistory;
 struct TSelection;
 
 class TIniCommands {
@@ -20,12 +21,17 @@ public:
     void RemoveIdent();
     void EditIdent();
 
+    // Where every write is recorded (bytes before and after, with a label
+    // saying what it did) for undo; none: writes are not recorded.
+    void SetHistory(TUndoHistory* history) { history_ = history; }
+
 private:
     // Raises when no file is shown: an edit never goes into a file that nothing on screen names.
     void CheckFileShown() const;
     // Runs one write; when it fails the pane is read again before the error
-    // is shown, so that it shows what the file holds.
-    template <typename F> void Write(F&& write);
+    // is shown, so that it shows what the file holds. A write that changed
+    // the file goes into the history under `label` (UTF-8).
+    template <typename F> void Write(const std::string& label, F&& write);
     // Text as the prompts show it (UTF-8), and typed text as the file's bytes.
     std::string ForUser(const std::string& bytes) const;
     std::string ForFile(const std::string& utf8) const;
@@ -33,4 +39,5 @@ private:
 
     TIniPane& pane_;
     const TSelection& selection_;
+    TUndoHistory* history_ = nullptr;
 };

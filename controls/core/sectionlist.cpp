@@ -22,6 +22,12 @@ const TListSection& TSectionListModel::Section(int index) const
     return sections_[static_cast<std::size_t>(index)];
 }
 
+void TSectionListModel::TextChanged()
+{
+    ++textVersion_;
+    Changed();
+}
+
 void TSectionListModel::Changed()
 {
     if (updateCount_ == 0 && observer_ != nullptr) observer_->SectionListChanged();
@@ -34,7 +40,7 @@ int TSectionListModel::Add(const std::string& caption)
     sections_.push_back(std::move(section));
     lineCache_.emplace_back();
     if (offsetsValid_) rowEnd_.push_back((rowEnd_.empty() ? 0 : rowEnd_.back()) + 1);
-    Changed();
+    TextChanged();
     return Count() - 1;
 }
 
@@ -55,7 +61,7 @@ void TSectionListModel::Delete(int index)
     } else if (selSection_ > index) {
         --selSection_;
     }
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::Clear()
@@ -66,14 +72,14 @@ void TSectionListModel::Clear()
     offsetsValid_ = true;
     selSection_ = -1;
     selSub_ = -1;
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::SetCaption(int index, const std::string& caption)
 {
     CheckIndex(index);
     sections_[static_cast<std::size_t>(index)].Caption = caption;
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::ForgetLines(int index)
@@ -90,7 +96,7 @@ void TSectionListModel::SetSubItems(int index, std::vector<std::string> items)
     if (section.State == lssExpanded) offsetsValid_ = false;
     if (selSection_ == index && selSub_ >= 0)
         selSub_ = std::min(selSub_, static_cast<int>(section.SubItems.size()) - 1);
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::AddSubItem(int index, const std::string& text)
@@ -101,7 +107,7 @@ void TSectionListModel::AddSubItem(int index, const std::string& text)
     LineCache& cache = lineCache_[static_cast<std::size_t>(index)];
     if (cache.generation == lineGeneration_) cache.lines.push_back(0);
     if (section.State == lssExpanded) offsetsValid_ = false;
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::DeleteSubItem(int index, int subIndex)
@@ -118,7 +124,7 @@ void TSectionListModel::DeleteSubItem(int index, int subIndex)
         if (selSub_ > subIndex) --selSub_;
         selSub_ = std::min(selSub_, static_cast<int>(section.SubItems.size()) - 1);
     }
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::SetSubItem(int index, int subIndex, const std::string& text)
@@ -129,7 +135,7 @@ void TSectionListModel::SetSubItem(int index, int subIndex, const std::string& t
     section.SubItems[static_cast<std::size_t>(subIndex)] = text;
     LineCache& cache = lineCache_[static_cast<std::size_t>(index)];
     if (cache.generation == lineGeneration_) cache.lines[static_cast<std::size_t>(subIndex)] = 0;
-    Changed();
+    TextChanged();
 }
 
 void TSectionListModel::SetState(int index, TListSectionState state)
@@ -227,6 +233,7 @@ void TSectionListModel::SetRichText(bool on)
 {
     if (richText_ == on) return;
     richText_ = on;
+    ++textVersion_;   // the texts as shown change
     InvalidateLineCounts();
     Changed();
 }
@@ -314,5 +321,5 @@ void TSectionListModel::Assign(std::vector<TListSection> sections)
     sections_ = std::move(sections);
     lineCache_.assign(sections_.size(), LineCache());
     offsetsValid_ = false;
-    Changed();
+    TextChanged();
 }

@@ -71,6 +71,11 @@ public:
     bool RichText() const { return richText_; }
     void SetRichText(bool on);
 
+    // Grows with every change of the sections or their texts (not of states,
+    // lines or the selection): a reader that keeps something computed from
+    // the texts knows by it when to compute again.
+    std::uint64_t TextVersion() const { return textVersion_; }
+
     // Selection.
     int ItemIndex() const;                                 // selected row, -1 for none
     void SetItemIndex(int row);                            // a row outside the list selects none
@@ -103,6 +108,7 @@ private:
     void CheckIndex(int index) const;
     void EnsureOffsets() const;
     void Changed();
+    void TextChanged();   // Changed(), after a change of the texts
     void ForgetLines(int index);
 
     std::vector<TListSection> sections_;
@@ -114,6 +120,7 @@ private:
     int selSub_ = -1;                              // sub item of it, -1 for the header
     int updateCount_ = 0;
     bool richText_ = true;
+    std::uint64_t textVersion_ = 0;
     TSectionListObserver* observer_ = nullptr;
 };
 
