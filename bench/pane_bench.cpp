@@ -161,7 +161,7 @@ Figures RunTreeWidget(const char* file, QWidget& host)
 void Print(const char* name, const Figures& f)
 {
     std::printf("%s:\n", name);
-    std::printf("  fill (viewer reads, one series) + paint  %8.2f ms\n", f.fill);
+    std::printf("  fill (one view pass) + paint           %8.2f ms\n", f.fill);
     std::printf("  expand all + first paint                 %8.2f ms  (target %.0f: %s)\n", f.expand,
                 kStepTargetMs, Verdict(f.expand, kStepTargetMs));
     std::printf("  resize by -%d px (re-wrap) + paint      %8.2f ms  (target %.0f: %s)\n", kResizeBy, f.resize,

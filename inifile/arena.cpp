@@ -1,5 +1,10 @@
 #include "inifile/arena.h"
 
+#include <malloc.h>
+
+#include <cstdlib>
+#include <vector>
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -66,6 +71,23 @@ void PrepareBigBuffer(void* data, std::size_t bytes)
 #ifdef MADV_POPULATE_WRITE
     (void)::madvise(block, end - start, MADV_POPULATE_WRITE);
 #endif
+}
+
+void PrepareHeap(std::size_t bytes)
+{
+    constexpr std::size_t kChunk = 16u << 20;  // below the largest mmap threshold: taken from the heap
+    if (bytes < 8 * kBig) return;
+    // Freed memory stays in the heap up to this much, for the next view.
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes + kChunk, 1u << 30)));
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kChunk * 2));
+    std::vector<void*> chunks;
+    for (std::size_t done = 0; done < bytes; done += kChunk) {
+        void* chunk = std::malloc(kChunk);
+        if (chunk == nullptr) break;
+        PrepareBigBuffer(chunk, kChunk);
+        chunks.push_back(chunk);
+    }
+    for (void* chunk : chunks) std::free(chunk);
 }
 
 Arena::~Arena()

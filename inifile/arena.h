@@ -18,6 +18,12 @@ std::pmr::memory_resource* BigBlocks();
 // Buffers under 1 MiB are left alone.
 void PrepareBigBuffer(void* data, std::size_t bytes);
 
+// Readies the heap for about `bytes` of small allocations to come (the lines
+// of a big view): the heap grows in huge pages faulted in at once and keeps
+// them for the next view, instead of faulting in one small page at a time.
+// Does nothing for less than a few megabytes.
+void PrepareHeap(std::size_t bytes);
+
 // A bump allocator over blocks from BigBlocks(): freeing is a no-op, all
 // memory goes with the arena. The first block has the size asked for with
 // Reserve (or 64 KiB); each further one doubles.

@@ -1,7 +1,10 @@
 #include "inipane/panecontent.h"
 
 #include "controls/core/sectionlist.h"
+#include "inifile/arena.h"
 #include "inifile/iniview.h"
+
+#include <filesystem>
 
 #include <cstring>
 #include <unordered_map>
@@ -44,6 +47,11 @@ TIniPaneFile FillIniPane(TSectionListModel& pane, const std::string& fileName)
     TIniPaneFile file;
     file.Path = fileName;
     file.Shown = true;
+    // A line of the pane costs a string and, past a few characters, its own
+    // block: about twice the file's bytes in small blocks for a big file.
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(fileName, sizeError);
+    if (!sizeError) qvini::PrepareHeap(static_cast<std::size_t>(size) * 2);
     std::vector<TListSection> sections;
     std::vector<std::string>* lines = nullptr;
     file.State = qvini::ReadIniView(
