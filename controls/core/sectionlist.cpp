@@ -24,6 +24,12 @@ const TListSection& TSectionListModel::Section(int index) const
 
 void TSectionListModel::Changed()
 {
+    ++revision_;
+    SelectionChanged();
+}
+
+void TSectionListModel::SelectionChanged()
+{
     if (updateCount_ == 0 && observer_ != nullptr) observer_->SectionListChanged();
 }
 
@@ -243,7 +249,7 @@ void TSectionListModel::SetItemIndex(int row)
     if (section == selSection_ && sub == selSub_) return;
     selSection_ = section;
     selSub_ = sub;
-    Changed();
+    SelectionChanged();
 }
 
 void TSectionListModel::BeginSectionUpdate()

@@ -71,6 +71,10 @@ public:
     int ItemIndex() const;                                 // selected row, -1 for none
     void SetItemIndex(int row);                            // a row outside the list selects none
 
+    // Counts the changes of rows, texts, states and lines; the selection
+    // moving alone leaves it as it is.
+    std::uint64_t Revision() const { return revision_; }
+
     // Update counter.
     void BeginSectionUpdate();
     void EndSectionUpdate();
@@ -98,7 +102,8 @@ private:
 
     void CheckIndex(int index) const;
     void EnsureOffsets() const;
-    void Changed();
+    void Changed();            // content changed: counts a revision, tells the observer
+    void SelectionChanged();   // tells the observer
     void ForgetLines(int index);
 
     std::vector<TListSection> sections_;
@@ -109,6 +114,7 @@ private:
     int selSection_ = -1;                          // selected entry; -1 for none
     int selSub_ = -1;                              // sub item of it, -1 for the header
     int updateCount_ = 0;
+    std::uint64_t revision_ = 0;
     TSectionListObserver* observer_ = nullptr;
 };
 
