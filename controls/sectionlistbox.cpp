@@ -201,6 +201,7 @@ void TSectionListBox::NotifyAccessibility()
 void TSectionListBox::NotifySelectedRow(bool focus)
 {
     const int row = model_.ItemIndex();
+    // Nothing listens: no interface is made for the row.
     if (row < 0 || !QAccessible::isActive()) return;
     QAccessibleEvent selection(this, QAccessible::Selection);
     selection.setChild(row);
