@@ -214,3 +214,18 @@ QStringList TSectionRowAccessible::keyBindingsForAction(const QString& actionNam
     if (actionName == toggleAction()) return {QStringLiteral("Space")};
     return {};
 }
+
+QString TSectionRowAccessible::localizedActionName(const QString& actionName) const
+{
+    if (actionName == ExpandAction()) return QStringLiteral("Expand");
+    if (actionName == CollapseAction()) return QStringLiteral("Collapse");
+    return QAccessibleActionInterface::localizedActionName(actionName);
+}
+
+QString TSectionRowAccessible::localizedActionDescription(const QString& actionName) const
+{
+    if (actionName == pressAction()) return QStringLiteral("Selects the row as a click does");
+    if (actionName == ExpandAction()) return QStringLiteral("Shows the section's sub items");
+    if (actionName == CollapseAction()) return QStringLiteral("Hides the section's sub items");
+    return QAccessibleActionInterface::localizedActionDescription(actionName);
+}

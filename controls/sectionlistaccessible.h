@@ -72,6 +72,8 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;
+    QString localizedActionName(const QString& actionName) const override;
+    QString localizedActionDescription(const QString& actionName) const override;
 
     static QString ExpandAction() { return QStringLiteral("expand"); }
     static QString CollapseAction() { return QStringLiteral("collapse"); }
