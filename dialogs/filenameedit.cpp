@@ -50,13 +50,10 @@ protected:
     }
 };
 
-// An open folder, 14 x 12.
+// An open folder, 14 x 12: drawn, never looked up in the icon theme (a
+// look-up probes the file system at length at every start).
 QIcon FolderGlyph()
 {
-    for (const char* name : {"folder-open", "document-open"}) {
-        if (QIcon::hasThemeIcon(QString::fromLatin1(name)))
-            return QIcon::fromTheme(QString::fromLatin1(name));
-    }
     QPixmap pixmap(14, 12);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
