@@ -7,9 +7,9 @@
 
 namespace {
 
-// The pane and save modes live in programs of their own, so that the reading
-// modes start without loading the widget libraries or QtCore.
-int RunProgram(const char* name, char** argv)
+// The pane, save and start-up modes live in programs of their own, so that
+// the reading modes start without loading the widget libraries or QtCore.
+int RunProgram(const char* name, char* argument)
 {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -18,7 +18,7 @@ int RunProgram(const char* name, char** argv)
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
     }
-    char* args[] = {const_cast<char*>(program.c_str()), argv[2], nullptr};
+    char* args[] = {const_cast<char*>(program.c_str()), argument, nullptr};
     execv(program.c_str(), args);
     std::perror(program.c_str());
     return 1;
@@ -35,13 +35,18 @@ int main(int argc, char** argv)
         if (std::strcmp(mode, "make-short") == 0) return BenchMakeShort(file);
         if (std::strcmp(mode, "make-sections") == 0) return BenchMakeSections(file);
         if (std::strcmp(mode, "view") == 0) return BenchView(file);
-        if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argv);
-        if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argv);
+        if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argv[2]);
+        if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argv[2]);
     }
+    if (argc == 2 && std::strcmp(argv[1], "startup") == 0)
+        return RunProgram("quorvel-bench-startup", const_cast<char*>("window"));
+    if (argc == 2 && std::strcmp(argv[1], "startup-plain") == 0)
+        return RunProgram("quorvel-bench-startup", const_cast<char*>("plain"));
     if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
         return BenchViewPrint(argv[2]);
     std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
-               "       quorvel-bench view FILE --print\n",
+               "       quorvel-bench view FILE --print\n"
+               "       quorvel-bench startup|startup-plain\n",
                stderr);
     return 2;
 }
