@@ -105,9 +105,7 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     edit_->setReadOnly(true);
     edit_->setAcceptDrops(false);
     edit_->setTextMargins(0, 0, ButtonWidth + TextGap, 0);
-    QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));  // silver
-    edit_->setPalette(pal);
+    ApplyFieldColors();
 
     button_ = new QToolButton(edit_);
     button_->setObjectName(QStringLiteral("FilenameButton"));
@@ -126,6 +124,25 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     setFocusPolicy(edit_->focusPolicy());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAcceptDrops(true);
+}
+
+void TFilenameEdit::ApplyFieldColors()
+{
+    // Silver with the palette's text while the palette is light; with a dark
+    // palette the field keeps the palette's own colours.
+    QPalette pal = palette();
+    if (pal.color(QPalette::Window).lightness() > 128) {
+        pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        pal.setColor(QPalette::Active, QPalette::Text, Qt::black);
+        pal.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+    }
+    edit_->setPalette(pal);
+}
+
+void TFilenameEdit::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyFieldColors();
 }
 
 TFilenameEdit::~TFilenameEdit()
