@@ -2,6 +2,7 @@
 // The application object. An error that leaves an event handler ends up here:
 // it is shown in the application's error box and the event loop goes on.
 #include <QApplication>
+#include <QPalette>
 #include <exception>
 
 class TApplication : public QApplication {
@@ -10,6 +11,11 @@ public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// A dark palette for the Fusion style. QUORVEL_PALETTE=dark in the
+// environment starts the program with the Fusion style and this palette, to
+// look at the program in a dark desktop's colours.
+QPalette DarkPalette();
 
 // Shows the error of the current catch block through the application's error box.
 void HandleException(std::exception_ptr error);

@@ -6,26 +6,6 @@
 
 namespace {
 
-const char* ThemeName(TGlyph glyph)
-{
-    switch (glyph) {
-    case TGlyph::RemoveSection: return "edit-delete";
-    case TGlyph::DeleteIdent: return "list-remove";
-    case TGlyph::ChangeValue: return "document-edit";
-    case TGlyph::AddFile: return "list-add";
-    case TGlyph::AddFileNewSection: return "folder-new";
-    case TGlyph::ViewFile: return "document-open";
-    case TGlyph::Clear: return "edit-clear";
-    case TGlyph::Expand: return "zoom-in";
-    case TGlyph::Contract: return "zoom-out";
-    case TGlyph::Node3D: return "view-grid";
-    case TGlyph::NodeFlat: return "view-list";
-    case TGlyph::InsertSection: return "document-new";
-    case TGlyph::InsertIdent: return "list-add";
-    }
-    return "";
-}
-
 void Page(QPainter& p)
 {
     p.setPen(QColor(80, 80, 80));
@@ -162,9 +142,9 @@ QPixmap Draw(TGlyph glyph)
 
 QIcon GlyphIcon(TGlyph glyph)
 {
-    const QString name = QString::fromLatin1(ThemeName(glyph));
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
+    // Drawn here, never looked up: an icon theme look-up probes the file
+    // system for every size of every theme the desktop inherits, and costs
+    // more at start than the whole window.
     return QIcon(Draw(glyph));
 }
 

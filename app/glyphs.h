@@ -1,8 +1,7 @@
 #pragma once
 #include <QIcon>
 
-// Tool bar pictures: from the desktop's icon theme when it has them, otherwise
-// our own small drawings, so every button shows a picture on any desktop.
+// Tool bar pictures: our own small drawings, the same on every desktop.
 enum class TGlyph {
     RemoveSection,
     DeleteIdent,

@@ -73,11 +73,8 @@ TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
     if (favoritesFile_.empty())
         favoritesFile_ = DefaultFavoritesFile();
     setWindowTitle(QStringLiteral("Quorvel"));
-    // The window font, used by every control that sets none: the desktop's
-    // font at 8 point.
-    QFont windowFont = QApplication::font();
-    windowFont.setPointSize(8);
-    setFont(windowFont);
+    // The window font, used by every control that sets none, is the
+    // desktop's font at the desktop's size: nothing is set here.
     StrPharser.SetSepChar("=");
     StrPharser.SetIncludeSepChar(false);
 
@@ -341,19 +338,19 @@ void TfmMain::BuildShortcuts()
 
 void TfmMain::ApplyListSettings()
 {
-    QFont listFont = QApplication::font();
-    listFont.setPointSize(8);
-    QFont sectionFont = listFont;
-    sectionFont.setBold(true);
-    const QPalette pal = palette();
-    const QColor silver(0xC0, 0xC0, 0xC0);
+    // Both lists take the window's font (captions in bold); their rows grow
+    // past the heights set here when the font needs more. The colours set
+    // here are the favorites' light look; with a dark desktop palette both
+    // lists show the palette's colours, and follow the palette as it changes.
 
-    // Favorites list.
-    slbFavorites->setFont(listFont);
+    // Favorites list: silver, the selected row white with navy text, a dark
+    // grey rule under each row.
+    const QColor silver(0xC0, 0xC0, 0xC0);
     slbFavorites->SetColor(silver);
     slbFavorites->SetSectionColor(silver);
-    slbFavorites->SetSectionFont(sectionFont);
     slbFavorites->SetSectionFontColor(Qt::black);
+    slbFavorites->SetTextColor(Qt::black);
+    slbFavorites->SetRuleColor(QColor(0x80, 0x80, 0x80));
     slbFavorites->SetSectionHeight(14);
     slbFavorites->SetSectionIndent(14);
     slbFavorites->SetSubItemHeight(18);
@@ -363,20 +360,25 @@ void TfmMain::ApplyListSettings()
     slbFavorites->SetSelectionColor(Qt::white);
     slbFavorites->SetSelectionTextColor(QColor(0, 0, 0x80));
 
-    // INI pane.
-    slbIni->setFont(listFont);
-    slbIni->SetColor(pal.color(QPalette::Base));
-    slbIni->SetSectionColor(pal.color(QPalette::Button));
-    slbIni->SetSectionFont(sectionFont);
-    slbIni->SetSectionFontColor(pal.color(QPalette::WindowText));
+    // INI pane: the palette's colours.
     slbIni->SetSectionHeight(18);
     slbIni->SetSectionIndent(14);
     slbIni->SetSubItemHeight(13);
     slbIni->SetSubItemIndent(14);
     slbIni->SetWordWrap(true);
     slbIni->SetNodeType(ln3D);
-    slbIni->SetSelectionColor(pal.color(QPalette::Highlight));
-    slbIni->SetSelectionTextColor(pal.color(QPalette::HighlightedText));
+
+    // Names for assistive technology.
+    Panel1->setAccessibleName(QStringLiteral("Favorites pane"));
+    Panel3->setAccessibleName(QStringLiteral("INI pane"));
+    slbFavorites->setAccessibleName(QStringLiteral("Favorites"));
+    slbIni->setAccessibleName(QStringLiteral("INI file sections"));
+    FilenameEdit1->setAccessibleName(QStringLiteral("File to add"));
+    FilenameEdit1->Edit()->setAccessibleName(QStringLiteral("File to add"));
+    FilenameEdit1->Button()->setAccessibleName(QStringLiteral("Choose the file to add"));
+    SpeedBar1->setAccessibleName(QStringLiteral("View tool bar"));
+    SpeedBar2->setAccessibleName(QStringLiteral("INI edit tool bar"));
+    SpeedBar3->setAccessibleName(QStringLiteral("Favorites tool bar"));
 }
 
 void TfmMain::ConnectLists()

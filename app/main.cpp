@@ -83,8 +83,14 @@ int main(int argc, char** argv)
 
     TApplication app(argc, argv);
     NameTheProgram();
+    if (qgetenv("QUORVEL_PALETTE") == "dark") {
+        TApplication::setStyle(QStringLiteral("Fusion"));
+        TApplication::setPalette(DarkPalette());
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
-    TApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(QUORVEL_APP_ID), AppIcon()));
+    // Our own drawing: the desktop finds the installed icon through the
+    // desktop entry; an icon theme look-up here would cost the start dearly.
+    TApplication::setWindowIcon(AppIcon());
     TfmMain mainWindow;
     TfmNewSection newSection;
     fmNewSection = &newSection;

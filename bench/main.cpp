@@ -8,8 +8,8 @@
 
 namespace {
 
-// The pane and save modes live in programs of their own, so that the reading
-// modes start without loading the widget libraries or QtCore.
+// The pane, save and start-up modes live in programs of their own, so that
+// the reading modes start without loading the widget libraries or QtCore.
 int RunProgram(const char* name, int argc, char** argv)
 {
     char self[4096];
@@ -19,9 +19,10 @@ int RunProgram(const char* name, int argc, char** argv)
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
     }
-    // The program gets the arguments after the mode; find keeps its mode word.
+    // The program gets the arguments after the mode; find and start-up keep their mode word.
     std::vector<char*> args{const_cast<char*>(program.c_str())};
-    const int first = std::strcmp(argv[1], "find") == 0 ? 1 : 2;
+    const bool keepMode = std::strcmp(argv[1], "find") == 0 || std::strncmp(argv[1], "startup", 7) == 0;
+    const int first = keepMode ? 1 : 2;
     for (int i = first; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execv(program.c_str(), args.data());
@@ -44,11 +45,14 @@ int main(int argc, char** argv)
         if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argc, argv);
     }
     if (argc == 4 && std::strcmp(argv[1], "find") == 0) return RunProgram("quorvel-bench-pane", argc, argv);
+    if (argc == 2 && (std::strcmp(argv[1], "startup") == 0 || std::strcmp(argv[1], "startup-plain") == 0))
+        return RunProgram("quorvel-bench-startup", argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
         return BenchViewPrint(argv[2]);
     std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
                "       quorvel-bench view FILE --print\n"
-               "       quorvel-bench find FILE TEXT\n",
+               "       quorvel-bench find FILE TEXT\n"
+               "       quorvel-bench startup|startup-plain\n",
                stderr);
     return 2;
 }

@@ -2,7 +2,9 @@
 
 #include "base/qtext.h"
 #include "controls/core/rowgeometry.h"
+#include "controls/sectionlistaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -52,24 +54,14 @@ std::optional<TRowKey> RowKeyOf(int key)
 TSectionListBox::TSectionListBox(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    InstallSectionListAccessibility();
     model_.SetObserver(this);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    QFont small = QApplication::font();
-    small.setPointSize(8);
-    setFont(small);
-    look_.Font = font();   // and from here on at every FontChange
-    look_.SectionFont = small;
-    look_.SectionFont.setBold(true);
-
-    const QPalette pal = palette();
-    look_.Color = pal.color(QPalette::Base);
-    look_.SectionColor = pal.color(QPalette::Button);
-    look_.SectionFontColor = pal.color(QPalette::WindowText);
-    look_.SelectionColor = pal.color(QPalette::Highlight);
-    look_.SelectionTextColor = pal.color(QPalette::HighlightedText);
+    FontsChanged();   // and from here on at every FontChange
+    look_.Resolve(colors_, palette());
 
     // Every pixel of the viewport is painted by paintEvent.
     viewport()->setAutoFillBackground(false);
@@ -84,11 +76,37 @@ TSectionListBox::TSectionListBox(QWidget* parent)
 
 TSectionListBox::~TSectionListBox()
 {
+    if (accessible_) accessible_->ListGone();
     model_.SetObserver(nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // Settings
+
+void TSectionListBox::SetSectionFont(const QFont& font)
+{
+    sectionFontSet_ = true;
+    look_.SectionFont = font;
+    look_.Measure();
+    SectionListChanged();
+}
+
+void TSectionListBox::FontsChanged()
+{
+    look_.Font = font();
+    if (!sectionFontSet_) {
+        look_.SectionFont = font();
+        look_.SectionFont.setBold(true);
+    }
+    look_.Measure();
+}
+
+TSectionListLook TSectionListBox::ShownLook() const
+{
+    TSectionListLook look = look_;
+    look.Resolve(colors_, palette());
+    return look;
+}
 
 void TSectionListBox::SetWordWrap(bool wrap)
 {
@@ -156,8 +174,52 @@ void TSectionListBox::SectionListChanged()
         const TRowGeometry geometry = Geometry();
         bar->setRange(0, geometry.MaxTopRow());
         if (geometry.RowCount() > 0) bar->setPageStep(geometry.PageStep(bar->value()));
+        NotifyAccessibility();
     }
     viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Assistive technology
+
+void TSectionListBox::NotifyAccessibility()
+{
+    if (accessibleRevision_ != model_.Revision()) {
+        accessibleRevision_ = model_.Revision();
+        if (accessible_) accessible_->RowsChanged();
+        if (QAccessible::isActive()) {
+            QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+    }
+    if (accessibleSelected_ != model_.ItemIndex()) {
+        accessibleSelected_ = model_.ItemIndex();
+        NotifySelectedRow(hasFocus());
+    }
+}
+
+void TSectionListBox::NotifySelectedRow(bool focus)
+{
+    const int row = model_.ItemIndex();
+    // Nothing listens: no interface is made for the row.
+    if (row < 0 || !QAccessible::isActive()) return;
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(row);
+    QAccessible::updateAccessibility(&selection);
+    if (focus) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(row);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+QString TSectionListBox::RowText(int row) const
+{
+    int section = 0;
+    int sub = 0;
+    if (!model_.RowItem(row, section, sub)) return QString();
+    if (sub < 0) return FromBytes(model_.Section(section).Caption, look_.Encoding);
+    return DisplayText(section, sub);
 }
 
 TRowGeometry TSectionListBox::Geometry() const
@@ -197,8 +259,8 @@ int TSectionListBox::RowHeight(int row) const
     int section = 0;
     int sub = 0;
     if (!model_.RowItem(row, section, sub)) return 0;
-    if (sub < 0) return look_.SectionHeight;
-    return look_.SubItemHeight * SubItemLines(section, sub);
+    if (sub < 0) return look_.SectionRowHeight();
+    return look_.LineHeight() * SubItemLines(section, sub);
 }
 
 int TSectionListBox::TopRow() const
@@ -236,7 +298,7 @@ void TSectionListBox::ScrollToRow(int row)
 
 void TSectionListBox::paintEvent(QPaintEvent* event)
 {
-    look_.Palette = palette();   // in the colour group of the widget's present state
+    look_.Resolve(colors_, palette());   // in the colour group of the widget's present state
     QPainter painter(viewport());
     const QRect clip = event->rect();
     painter.fillRect(clip, look_.Color);
@@ -282,7 +344,7 @@ void TSectionListBox::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        look_.Font = font();
+        FontsChanged();
         model_.InvalidateLineCounts();
         SectionListChanged();
     } else if (event->type() == QEvent::PaletteChange) {
@@ -293,6 +355,7 @@ void TSectionListBox::changeEvent(QEvent* event)
 void TSectionListBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    NotifySelectedRow(true);
     viewport()->update();
 }
 
@@ -332,6 +395,14 @@ void TSectionListBox::mousePressEvent(QMouseEvent* event)
     int sub = 0;
     if (row < 0 || !model_.RowItem(row, section, sub)) return;
     const bool onNode = TSectionListPainter::NodeBox(RowRect(row)).adjusted(-2, -2, 2, 2).contains(pos);
+    PressRow(row, onNode);
+}
+
+void TSectionListBox::PressRow(int row, bool onNode)
+{
+    int section = 0;
+    int sub = 0;
+    if (!model_.RowItem(row, section, sub)) return;
     QPointer<TSectionListBox> self(this);
     model_.SetItemIndex(row);
     ScrollToRow(row);

@@ -6,6 +6,10 @@
 // is the number of the top row. Only the rows on screen are measured and
 // painted; the wrapped line count of each sub item is measured once per width
 // and kept in the model, so a list of 100,000 rows stays fluid.
+//
+// Assistive technology sees the list as a tree with one item per row (see
+// sectionlistaccessible.h): named by the row's text as shown, with its
+// selection and, for a header, its expanded state.
 #include "controls/core/sectionlist.h"
 #include "controls/sectionlistpainter.h"
 
@@ -15,8 +19,10 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cstdint>
 
 class TRowGeometry;
+class TSectionListAccessible;
 
 enum TActiveSection { asNode, asFull };    // where a press toggles a section
 enum TSectionFocus { sfNone, sfDash };     // focus mark of the selected row
@@ -48,18 +54,32 @@ public:
     TSectionListModel& Sections() { return model_; }
     const TSectionListModel& Sections() const { return model_; }
 
-    // Settings. Defaults: the desktop's palette (base, button, highlight),
-    // its default font at 8 point (bold for captions), SectionHeight 18,
-    // SectionIndent 14, SubItemHeight 13, SubItemIndent 14, WordWrap on,
-    // lnFlat, asFull, sfDash, scroll bar 16 pixels wide.
-    QColor Color() const { return look_.Color; }                          // sub item rows and empty area
-    void SetColor(const QColor& color) { Restyle(&TSectionListLook::Color, color); }
-    QColor SectionColor() const { return look_.SectionColor; }            // header bars
-    void SetSectionColor(const QColor& color) { Restyle(&TSectionListLook::SectionColor, color); }
+    // Settings. Defaults: the desktop's palette (base, button, highlight) and
+    // font (bold for captions), SectionHeight 18, SectionIndent 14,
+    // SubItemHeight 13, SubItemIndent 14, WordWrap on, lnFlat, asFull,
+    // sfDash, scroll bar 16 pixels wide.
+    //
+    // Colours: an invalid colour (the default) follows the palette. The
+    // colours set are shown while the palette is light; with a dark palette
+    // the list shows the palette's colours (TSectionListColors). A text colour
+    // that would not reach 4.5:1 on its background is shown black or white.
+    // ShownLook tells what is on screen.
+    QColor Color() const { return colors_.Color; }                        // sub item rows and empty area
+    void SetColor(const QColor& color) { Recolor(&TSectionListColors::Color, color); }
+    QColor SectionColor() const { return colors_.SectionColor; }          // header bars
+    void SetSectionColor(const QColor& color) { Recolor(&TSectionListColors::SectionColor, color); }
+    // The caption font: the list's font in bold until one is set.
     QFont SectionFont() const { return look_.SectionFont; }
-    void SetSectionFont(const QFont& font) { Restyle(&TSectionListLook::SectionFont, font); }
-    QColor SectionFontColor() const { return look_.SectionFontColor; }    // caption text
-    void SetSectionFontColor(const QColor& color) { Restyle(&TSectionListLook::SectionFontColor, color); }
+    void SetSectionFont(const QFont& font);
+    QColor SectionFontColor() const { return colors_.SectionFontColor; }  // caption text
+    void SetSectionFontColor(const QColor& color) { Recolor(&TSectionListColors::SectionFontColor, color); }
+    QColor TextColor() const { return colors_.TextColor; }                // sub item text
+    void SetTextColor(const QColor& color) { Recolor(&TSectionListColors::TextColor, color); }
+    QColor RuleColor() const { return colors_.RuleColor; }                // the line under a sub item row
+    void SetRuleColor(const QColor& color) { Recolor(&TSectionListColors::RuleColor, color); }
+    // Row heights: the heights set are the least; a font taller than they
+    // allow makes the rows as high as its metrics need (its height plus a
+    // margin), so no glyph is clipped. RowHeight tells the height shown.
     int SectionHeight() const { return look_.SectionHeight; }
     void SetSectionHeight(int height) { Reshape(&TSectionListLook::SectionHeight, std::max(1, height)); }
     int SectionIndent() const { return look_.SectionIndent; }
@@ -82,10 +102,10 @@ public:
     void SetContractDisable(bool disable) { contractDisable_ = disable; }
     TSectionFocus SectionFocus() const { return sectionFocus_; }
     void SetSectionFocus(TSectionFocus focus);
-    QColor SelectionColor() const { return look_.SelectionColor; }
-    void SetSelectionColor(const QColor& color) { Restyle(&TSectionListLook::SelectionColor, color); }
-    QColor SelectionTextColor() const { return look_.SelectionTextColor; }
-    void SetSelectionTextColor(const QColor& color) { Restyle(&TSectionListLook::SelectionTextColor, color); }
+    QColor SelectionColor() const { return colors_.SelectionColor; }
+    void SetSelectionColor(const QColor& color) { Recolor(&TSectionListColors::SelectionColor, color); }
+    QColor SelectionTextColor() const { return colors_.SelectionTextColor; }
+    void SetSelectionTextColor(const QColor& color) { Recolor(&TSectionListColors::SelectionTextColor, color); }
     bool Flat() const { return flat_; }                                   // single-line border instead of a sunken one
     void SetFlat(bool flat);
     bool URLAware() const { return look_.URLAware; }                      // draw and open web addresses as links
@@ -107,6 +127,12 @@ public:
     QRect RowRect(int row) const;                   // empty when the row is not on screen
     int RowHeight(int row) const;
     void ScrollToRow(int row);                      // the least scrolling that shows the row whole
+    // The row's text as shown: the caption of a header, the sub item text of
+    // a sub item row (line breaks as the row shows them); "" outside the list.
+    QString RowText(int row) const;
+    // The fonts, heights and colours the list paints with now, for the
+    // present palette.
+    TSectionListLook ShownLook() const;
 
 signals:
     void Click();
@@ -125,6 +151,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class TSectionListAccessible;
+    friend class TSectionRowAccessible;
+
+    // Stores a colour setting, and repaints.
+    void Recolor(QColor TSectionListColors::*setting, const QColor& value)
+    {
+        colors_.*setting = value;
+        viewport()->update();
+    }
     // Stores a setting that changes no row height, and repaints.
     template <class T>
     void Restyle(T TSectionListLook::*setting, const T& value)
@@ -136,6 +171,7 @@ private:
     void Reshape(int TSectionListLook::*setting, int value)
     {
         look_.*setting = value;
+        look_.Measure();
         SectionListChanged();
     }
     void SectionListChanged() override;             // lays out and repaints
@@ -146,9 +182,21 @@ private:
     QString DisplayText(int section, int sub) const;
     void UserToggle(int section);
     void MoveSelection(int row);
+    // What a press of the left button in `row` does; onNode: on its node box.
+    void PressRow(int row, bool onNode);
+    void FontsChanged();
+    // Tells assistive technology what changed since it was last told: rows
+    // (a reorder of the list's children) and the selection (the row).
+    void NotifyAccessibility();
+    void NotifySelectedRow(bool focus);
 
     TSectionListModel model_;
-    TSectionListLook look_;                         // colours, fonts, heights; Font and Palette follow the widget's
+    TSectionListLook look_;                         // fonts, heights; colours resolved at each paint
+    TSectionListColors colors_;                     // the colours asked for
+    bool sectionFontSet_ = false;                   // else the caption font follows the list's font
+    TSectionListAccessible* accessible_ = nullptr;  // its interface, once assistive technology asked
+    std::uint64_t accessibleRevision_ = 0;          // what assistive technology was last told
+    int accessibleSelected_ = -1;
     bool wordWrap_ = true;
     bool oneExpanded_ = false;
     TActiveSection activeSection_ = asFull;

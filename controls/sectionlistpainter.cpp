@@ -1,6 +1,7 @@
 #include "controls/sectionlistpainter.h"
 
 #include "base/qtext.h"
+#include "controls/core/contrast.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,8 +15,56 @@ namespace {
 constexpr int kNodeSize = 8;
 constexpr int kNodeLeft = 4;
 constexpr int kRightMargin = 2;
+constexpr int kSectionMargin = 4;    // bevel and room above and below a caption
+constexpr int kLineMargin = 2;       // room between two sub item text lines
+constexpr double kRuleMix = 0.45;    // a rule in the palette's colours: this much of the text colour
+
+qvcontrast::TRgb Rgb(const QColor& color)
+{
+    return {color.red(), color.green(), color.blue()};
+}
+
+QColor ToQColor(qvcontrast::TRgb rgb)
+{
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& background)
+{
+    return ToQColor(qvcontrast::ReadableOn(Rgb(text), Rgb(background)));
+}
 
 }  // namespace
+
+bool IsLightPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() > 128;
+}
+
+void TSectionListLook::Measure()
+{
+    SectionFloor = QFontMetrics(SectionFont).height() + kSectionMargin;
+    LineFloor = QFontMetrics(Font).height() + kLineMargin;
+}
+
+void TSectionListLook::Resolve(const TSectionListColors& wanted, const QPalette& palette)
+{
+    Palette = palette;
+    const bool light = IsLightPalette(palette);
+    auto pick = [&](const QColor& set, QPalette::ColorRole role) {
+        return light && set.isValid() ? set : palette.color(role);
+    };
+    Color = pick(wanted.Color, QPalette::Base);
+    SectionColor = pick(wanted.SectionColor, QPalette::Button);
+    SelectionColor = pick(wanted.SelectionColor, QPalette::Highlight);
+    SectionFontColor = ReadableOn(pick(wanted.SectionFontColor, QPalette::ButtonText), SectionColor);
+    SelectionTextColor = ReadableOn(pick(wanted.SelectionTextColor, QPalette::HighlightedText), SelectionColor);
+    TextColor = ReadableOn(pick(wanted.TextColor, QPalette::Text), Color);
+    LinkColor = ReadableOn(palette.color(QPalette::Link), Color);
+    RuleColor = light && wanted.RuleColor.isValid()
+                    ? wanted.RuleColor
+                    : ToQColor(qvcontrast::Mix(Rgb(Color), Rgb(TextColor), kRuleMix));
+}
 
 QRect TSectionListPainter::NodeBox(const QRect& row)
 {
@@ -92,9 +141,11 @@ void TSectionListPainter::PaintNode(QPainter& painter, const QRect& box, const T
             qDrawWinPanel(&painter, box, look_.Palette, expanded);        // raised, or sunken while expanded
         return;
     }
-    // Flat: a black box with plus or minus, a grey empty box without sub items.
+    // Flat: a box with plus or minus in the caption colour, a dimmer empty box
+    // without sub items.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(hasItems ? QColor(Qt::black) : QColor(Qt::gray));
+    painter.setPen(hasItems ? look_.SectionFontColor
+                            : ToQColor(qvcontrast::Mix(Rgb(look_.SectionColor), Rgb(look_.SectionFontColor), 0.5)));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     if (!hasItems) return;
     const int cx = box.left() + 3;
@@ -123,14 +174,14 @@ void TSectionListPainter::PaintSubItem(QPainter& painter, const QRect& rect, con
 {
     painter.fillRect(rect, selected ? look_.SelectionColor : look_.Color);
     QFont textFont = look_.Font;
-    QColor textColor = selected ? look_.SelectionTextColor : look_.Palette.color(QPalette::Text);
+    QColor textColor = selected ? look_.SelectionTextColor : look_.TextColor;
     if (look_.URLAware && IsUrl(text)) {
         textFont.setUnderline(true);
-        if (!selected) textColor = look_.Palette.color(QPalette::Link);
+        if (!selected) textColor = look_.LinkColor;
     }
     painter.setFont(textFont);
     painter.setPen(textColor);
-    const int lineHeight = look_.SubItemHeight;
+    const int lineHeight = look_.LineHeight();
     const int left = rect.left() + look_.SubItemIndent;
     if (lines == 1 && !text.contains(QChar(QChar::LineSeparator))) {
         const QFontMetrics metrics(textFont);
@@ -146,7 +197,7 @@ void TSectionListPainter::PaintSubItem(QPainter& painter, const QRect& rect, con
         }
     }
     if (rule == slHorizontal) {
-        painter.setPen(look_.Palette.color(QPalette::Mid));
+        painter.setPen(look_.RuleColor);
         painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
     }
     if (focused) PaintFocus(painter, rect, selected ? look_.SelectionTextColor : textColor);

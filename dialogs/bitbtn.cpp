@@ -58,12 +58,8 @@ QIcon TBitBtn::Glyph(TBitBtnKind kind)
 {
     if (kind == bkCustom)
         return QIcon();
-    const char* const names[2][2] = {{"dialog-ok-apply", "dialog-ok"},
-                                      {"dialog-cancel", "process-stop"}};
-    for (const char* name : names[kind == bkOK ? 0 : 1]) {
-        if (QIcon::hasThemeIcon(QString::fromLatin1(name)))
-            return QIcon::fromTheme(QString::fromLatin1(name));
-    }
+    // Drawn, never looked up in the icon theme (a look-up probes the file
+    // system at length at every start).
     QIcon icon;
     icon.addPixmap(DrawGlyph(kind, true), QIcon::Normal);
     icon.addPixmap(DrawGlyph(kind, false), QIcon::Disabled);

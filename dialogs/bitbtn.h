@@ -21,8 +21,8 @@ public:
     // The button that Escape stands for.
     bool Cancel() const { return cancel_; }
 
-    // The glyph of a kind: the desktop's icon when its theme has one, else a
-    // drawn check mark or cross; the disabled form is a grey outline.
+    // The glyph of a kind: a drawn check mark or cross; the disabled form is
+    // a grey outline.
     static QIcon Glyph(TBitBtnKind kind);
 
 protected:

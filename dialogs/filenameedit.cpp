@@ -50,13 +50,10 @@ protected:
     }
 };
 
-// An open folder, 14 x 12.
+// An open folder, 14 x 12: drawn, never looked up in the icon theme (a
+// look-up probes the file system at length at every start).
 QIcon FolderGlyph()
 {
-    for (const char* name : {"folder-open", "document-open"}) {
-        if (QIcon::hasThemeIcon(QString::fromLatin1(name)))
-            return QIcon::fromTheme(QString::fromLatin1(name));
-    }
     QPixmap pixmap(14, 12);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -108,9 +105,7 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     edit_->setReadOnly(true);
     edit_->setAcceptDrops(false);
     edit_->setTextMargins(0, 0, ButtonWidth + TextGap, 0);
-    QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));  // silver
-    edit_->setPalette(pal);
+    ApplyFieldColors();
 
     button_ = new QToolButton(edit_);
     button_->setObjectName(QStringLiteral("FilenameButton"));
@@ -129,6 +124,25 @@ TFilenameEdit::TFilenameEdit(QWidget* parent)
     setFocusPolicy(edit_->focusPolicy());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAcceptDrops(true);
+}
+
+void TFilenameEdit::ApplyFieldColors()
+{
+    // Silver with the palette's text while the palette is light; with a dark
+    // palette the field keeps the palette's own colours.
+    QPalette pal = palette();
+    if (pal.color(QPalette::Window).lightness() > 128) {
+        pal.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        pal.setColor(QPalette::Active, QPalette::Text, Qt::black);
+        pal.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+    }
+    edit_->setPalette(pal);
+}
+
+void TFilenameEdit::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyFieldColors();
 }
 
 TFilenameEdit::~TFilenameEdit()

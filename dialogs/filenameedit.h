@@ -64,11 +64,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void ApplyFieldColors();
+
     QLineEdit* edit_;
     QToolButton* button_;
     QString initialDir_;

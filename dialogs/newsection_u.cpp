@@ -35,9 +35,6 @@ TfmNewSection::TfmNewSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("fmNewSection"));
     setWindowTitle(QStringLiteral("fmNewSection"));
-    QFont dialogFont = QApplication::font();
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
     setFixedSize(367, 116);
 
     Panel1 = new QFrame(this);

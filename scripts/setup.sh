@@ -9,6 +9,7 @@ PACKAGES=(
   libinih-dev
   fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info
+  at-spi2-core python3-pyatspi dbus xvfb xauth
 )
 if [ "${1:-}" = "--desktop" ]; then
   PACKAGES+=(adwaita-icon-theme)

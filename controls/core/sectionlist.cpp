@@ -30,6 +30,12 @@ void TSectionListModel::TextChanged()
 
 void TSectionListModel::Changed()
 {
+    ++revision_;
+    SelectionChanged();
+}
+
+void TSectionListModel::SelectionChanged()
+{
     if (updateCount_ == 0 && observer_ != nullptr) observer_->SectionListChanged();
 }
 
@@ -258,7 +264,7 @@ void TSectionListModel::SetItemIndex(int row)
     if (section == selSection_ && sub == selSub_) return;
     selSection_ = section;
     selSub_ = sub;
-    Changed();
+    SelectionChanged();
 }
 
 void TSectionListModel::BeginSectionUpdate()

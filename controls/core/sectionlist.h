@@ -80,6 +80,10 @@ public:
     int ItemIndex() const;                                 // selected row, -1 for none
     void SetItemIndex(int row);                            // a row outside the list selects none
 
+    // Counts the changes of rows, texts, states and lines; the selection
+    // moving alone leaves it as it is.
+    std::uint64_t Revision() const { return revision_; }
+
     // Update counter.
     void BeginSectionUpdate();
     void EndSectionUpdate();
@@ -107,8 +111,9 @@ private:
 
     void CheckIndex(int index) const;
     void EnsureOffsets() const;
-    void Changed();
-    void TextChanged();   // Changed(), after a change of the texts
+    void Changed();            // content changed: counts a revision, tells the observer
+    void TextChanged();        // Changed(), after a change of the texts
+    void SelectionChanged();   // tells the observer
     void ForgetLines(int index);
 
     std::vector<TListSection> sections_;
@@ -121,6 +126,7 @@ private:
     int updateCount_ = 0;
     bool richText_ = true;
     std::uint64_t textVersion_ = 0;
+    std::uint64_t revision_ = 0;
     TSectionListObserver* observer_ = nullptr;
 };
 

@@ -101,7 +101,8 @@ void TstNewSection::settingsAndLayout()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!(flags & Qt::WindowSystemMenuHint));
     QVERIFY(!(flags & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.font().pointSize(), 8);
+    // The desktop font at the desktop size.
+    QCOMPARE(d.font().pointSizeF(), QApplication::font().pointSizeF());
 
     QCOMPARE(d.Panel1->geometry(), QRect(0, 0, 367, 116));
     QVERIFY(d.Panel1->frameShape() != QFrame::NoFrame);

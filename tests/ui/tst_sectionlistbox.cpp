@@ -58,6 +58,8 @@ private:
     }
     void Key(Qt::Key key) { QTest::keyClick(list.get(), key); }
     int Clicks() const { return static_cast<int>(clicks->count()); }
+    // One sub item text line: SubItemHeight, or the font's height and a margin.
+    int Line() const { return std::max(13, list->fontMetrics().height() + 2); }
     int SubClicks() const { return static_cast<int>(subClicks->count()); }
 
 private slots:
@@ -82,8 +84,13 @@ private slots:
 
     void rowsAreShownInOrder()
     {
-        // Headers are SectionHeight high, one-line sub items SubItemHeight.
-        const int expectedHeights[] = {18, 13, 13, 18, 18, 13};
+        // Headers are SectionHeight high, one-line sub items SubItemHeight,
+        // or more when the font needs it.
+        QFont bold = list->font();
+        bold.setBold(true);
+        const int header = std::max(18, QFontMetrics(bold).height() + 4);
+        const int line = Line();
+        const int expectedHeights[] = {header, line, line, header, header, line};
         int y = 0;
         for (int row = 0; row < 6; ++row) {
             const QRect rect = list->RowRect(row);
@@ -102,7 +109,7 @@ private slots:
         QCOMPARE(list->Sections().ItemIndex(), 3);
         QCOMPARE(Clicks(), 1);
         QCOMPARE(SubClicks(), 0);
-        QCOMPARE(list->RowRect(4).height(), 13);   // b0 now follows B
+        QCOMPARE(list->RowRect(4).height(), Line());   // b0 now follows B
         Press(3);
         QCOMPARE(list->Sections().Section(1).State, lssContracted);
         QCOMPARE(Clicks(), 2);
@@ -274,18 +281,18 @@ private slots:
         const int full = list->fontMetrics().horizontalAdvance(words.trimmed());
 
         list->resize(full + 100, 200);
-        QTRY_COMPARE(list->RowRect(2).height(), 13);
+        QTRY_COMPARE(list->RowRect(2).height(), Line());
         QCOMPARE(list->RowRect(3).top(), list->RowRect(2).bottom() + 1);
 
         list->resize(full / 3 + 40, 200);   // about three lines' worth
-        QTRY_VERIFY(list->RowRect(2).height() >= 3 * 13);
-        const int lines = list->RowRect(2).height() / 13;
-        QCOMPARE(list->RowRect(2).height(), lines * 13);
+        QTRY_VERIFY(list->RowRect(2).height() >= 3 * Line());
+        const int lines = list->RowRect(2).height() / Line();
+        QCOMPARE(list->RowRect(2).height(), lines * Line());
         QVERIFY(lines <= 5);
         QCOMPARE(list->RowRect(3).top(), list->RowRect(2).bottom() + 1);   // B moved down
 
         list->resize(full + 100, 200);
-        QTRY_COMPARE(list->RowRect(2).height(), 13);
+        QTRY_COMPARE(list->RowRect(2).height(), Line());
     }
 
     void updateCounterPaintsOnce()
