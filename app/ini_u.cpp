@@ -267,6 +267,9 @@ void TfmMain::AddKeys()
         shortcut->setContext(item.Scope ? Qt::WidgetShortcut : Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
     }
+    // Ctrl++ is typed as Ctrl+= on most keyboards.
+    auto* expand = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this);
+    connect(expand, &QShortcut::activated, SpeedItem2, &QToolButton::click);
     // Enter on a favorite views it; Ctrl+O opens the file chooser.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* view = new QShortcut(QKeySequence(key), slbFavorites);
