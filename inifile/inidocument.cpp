@@ -352,7 +352,7 @@ std::uint32_t IniDocument::GetString(const char* section, const char* key, const
         while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
     }
     const std::size_t n = std::min<std::size_t>(value.size(), size - 1);
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0) std::memcpy(buffer, value.data(), n);  // a null default has no data to copy
     buffer[n] = '\0';
     return static_cast<std::uint32_t>(n);
 }
