@@ -18,8 +18,11 @@ int RunProgram(const char* name, char** argv)
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
     }
-    char* args[] = {const_cast<char*>(program.c_str()), argv[2], nullptr};
-    execv(program.c_str(), args);
+    char* args[] = {const_cast<char*>(program.c_str()), argv[1], argv[2], nullptr};
+    char** from = std::strcmp(argv[1], "edit") == 0 ? args : args + 1;  // edit passes its mode on
+    if (from == args) args[1] = const_cast<char*>("--edit");
+    else args[1] = const_cast<char*>(program.c_str());
+    execv(program.c_str(), from);
     std::perror(program.c_str());
     return 1;
 }
@@ -34,13 +37,15 @@ int main(int argc, char** argv)
         if (std::strcmp(mode, "make-file") == 0) return BenchMakeFile(file);
         if (std::strcmp(mode, "make-short") == 0) return BenchMakeShort(file);
         if (std::strcmp(mode, "make-sections") == 0) return BenchMakeSections(file);
+        if (std::strcmp(mode, "make-blank") == 0) return BenchMakeBlank(file);
+        if (std::strcmp(mode, "edit") == 0) return RunProgram("quorvel-bench-save", argv);
         if (std::strcmp(mode, "view") == 0) return BenchView(file);
         if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argv);
         if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argv);
     }
     if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
         return BenchViewPrint(argv[2]);
-    std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
+    std::fputs("usage: quorvel-bench make-file|make-short|make-sections|make-blank|view|save|edit|pane FILE\n"
                "       quorvel-bench view FILE --print\n",
                stderr);
     return 2;

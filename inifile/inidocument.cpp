@@ -252,6 +252,17 @@ void IniDocument::Parse()
             pos = n;
         }
         Classify(line);
+        // Lines that are neither headers nor named idents are only ever
+        // written back: a run of them is kept as one byte range.
+        if (line.kind == kOther && !current->body.empty()) {
+            Line& run = current->body.back();
+            const std::uint32_t runEnd = run.off + run.len + (run.eol == kEolCrLf ? 2 : run.eol == kEolLf ? 1 : 0);
+            if (run.kind == kOther && runEnd == line.off) {
+                run.len = line.off + line.len - run.off;
+                run.eol = line.eol;
+                continue;
+            }
+        }
         if (line.kind == kHeader) {
             const std::size_t expect = current->body.size();
             sections_->emplace_back(&storage_->pool);
