@@ -92,7 +92,11 @@ IniDocument::Storage::Storage()
 {
 }
 
-IniDocument::IniDocument() { Reset(); }
+IniDocument::IniDocument()
+{
+    Reset();
+    Parse();  // an empty document until loaded
+}
 
 IniDocument::~IniDocument() = default;
 
