@@ -23,7 +23,7 @@ for t in "${TARGETS[@]}"; do
   (cd build-fuzz && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./fuzz/fuzz_$t \
      -max_total_time="$SECONDS_EACH" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
      "corpus/$t" "../fuzz/corpus/$t") >"$log" 2>&1 || rc=$?
-  grep -E "^#[0-9]+ +DONE|^stat::number_of_executed_units|ERROR|^SUMMARY|Test unit written" "$log" | tail -n 6 || true
+  grep -E "DONE|^stat::number_of_executed_units|ERROR|^SUMMARY|Test unit written" "$log" | tail -n 6 || true
   if [ "$rc" != 0 ]; then
     echo "fuzz_$t failed (exit $rc): see $log"
     status=1
