@@ -3,6 +3,8 @@
 int BenchMakeFile(const char* file);
 int BenchMakeShort(const char* file);
 int BenchMakeSections(const char* file);
+// 20 MB of empty lines.
+int BenchMakeBlank(const char* file);
 int BenchView(const char* file);
 int BenchViewPrint(const char* file);
 int BenchSave(const char* file);

@@ -148,3 +148,14 @@ int BenchViewPrint(const char* file)
     flush();
     return 0;
 }
+
+// Blank lines only: 20 MB of "\n", the shape that costs most per byte when
+// every line is kept apart.
+int BenchMakeBlank(const char* file)
+{
+    const auto start = Clock::now();
+    const std::string text(20u << 20, '\n');
+    if (!WriteText(file, text)) return 1;
+    Report("make-blank", start, std::to_string(text.size()) + " bytes");
+    return 0;
+}

@@ -19,9 +19,11 @@ int RunProgram(const char* name, int argc, char** argv)
         std::string path(self, static_cast<std::size_t>(n));
         program = path.substr(0, path.rfind('/') + 1) + program;
     }
-    // The program gets the arguments after the mode; find and start-up keep their mode word.
+    // The program gets the arguments after the mode; find and start-up keep
+    // their mode word, edit passes itself on as --edit.
     std::vector<char*> args{const_cast<char*>(program.c_str())};
     const bool keepMode = std::strcmp(argv[1], "find") == 0 || std::strncmp(argv[1], "startup", 7) == 0;
+    if (std::strcmp(argv[1], "edit") == 0) args.push_back(const_cast<char*>("--edit"));
     const int first = keepMode ? 1 : 2;
     for (int i = first; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
         if (std::strcmp(mode, "make-file") == 0) return BenchMakeFile(file);
         if (std::strcmp(mode, "make-short") == 0) return BenchMakeShort(file);
         if (std::strcmp(mode, "make-sections") == 0) return BenchMakeSections(file);
+        if (std::strcmp(mode, "make-blank") == 0) return BenchMakeBlank(file);
+        if (std::strcmp(mode, "edit") == 0) return RunProgram("quorvel-bench-save", argc, argv);
         if (std::strcmp(mode, "view") == 0) return BenchView(file);
         if (std::strcmp(mode, "save") == 0) return RunProgram("quorvel-bench-save", argc, argv);
         if (std::strcmp(mode, "pane") == 0) return RunProgram("quorvel-bench-pane", argc, argv);
@@ -49,7 +53,7 @@ int main(int argc, char** argv)
         return RunProgram("quorvel-bench-startup", argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "view") == 0 && std::strcmp(argv[3], "--print") == 0)
         return BenchViewPrint(argv[2]);
-    std::fputs("usage: quorvel-bench make-file|make-short|make-sections|view|save|pane FILE\n"
+    std::fputs("usage: quorvel-bench make-file|make-short|make-sections|make-blank|view|save|edit|pane FILE\n"
                "       quorvel-bench view FILE --print\n"
                "       quorvel-bench find FILE TEXT\n"
                "       quorvel-bench startup|startup-plain\n",

@@ -51,10 +51,27 @@ int BenchSave(const char* file)
     return 0;
 }
 
+// One key written through TIniFile into a file of any shape: memory stays a
+// small multiple of the file's size.
+int BenchEdit(const char* file)
+{
+    const auto start = Clock::now();
+    try {
+        TIniFile(file).WriteString("BENCH", "EDITED", "1");
+    } catch (const EAppError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("edit: %.1f ms, peak memory %ld KiB\n", ms, PeakMemoryKiB());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--edit") return BenchEdit(argv[2]);
     if (argc != 2) {
-        std::fputs("usage: quorvel-bench-save FILE\n", stderr);
+        std::fputs("usage: quorvel-bench-save [--edit] FILE\n", stderr);
         return 2;
     }
     return BenchSave(argv[1]);

@@ -8,18 +8,50 @@
 #include "favorites/favoritesfile.h"
 #include "favorites/favoritesstore.h"
 
+#include <algorithm>
+
 void TFavoritesCommands::Load()
 {
-    LoadSectionsFromIni(favorites_, file_);
+    stamp_ = FavoritesStamp(file_);
+    TFavoritesLoad load = ReadFavorites(file_);
+    whole_ = load.Whole;
+    favorites_.Assign(std::move(load.Sections));
     for (int i = 0; i < favorites_.Count(); ++i)
         favorites_.SetLines(i, slHorizontal);
+    if (load.Notes.empty())
+        return;
+    std::string text = "The favorites file " + file_ + " was not taken as it was:";
+    const std::size_t shown = std::min<std::size_t>(load.Notes.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += "\r\n" + load.Notes[i];
+    if (load.Notes.size() > shown)
+        text += "\r\n(" + std::to_string(load.Notes.size() - shown) + " more)";
+    AppPrompts().ErrorBox(text);
 }
 
 void TFavoritesCommands::Save()
 {
+    if (!whole_ && !AppPrompts().Confirm("The favorites file " + file_ +
+                                         " was not read whole. Saving replaces the entries that could not be read. Save anyway?"))
+        return;
+    // A file gone since holds nothing to lose.
+    if (const TFileStamp now = FavoritesStamp(file_); now.Exists && now != stamp_ &&
+        !AppPrompts().Confirm("The favorites file " + file_ +
+                              " was changed by another program since it was read. Saving replaces those changes. Save anyway?"))
+        return;
     // The first save into the user's configuration folder makes the folder.
     CreateFolderOf(file_);
     SaveSectionsToIni(favorites_, file_);
+    whole_ = true;
+    stamp_ = FavoritesStamp(file_);
+}
+
+bool TFavoritesCommands::OneLine(const std::string& text, const char* what)
+{
+    if (FitsOneLine(text))
+        return true;
+    AppPrompts().ErrorBox(std::string("A ") + what + " cannot hold a line break or a zero byte. Nothing was changed.");
+    return false;
 }
 
 void TFavoritesCommands::RemoveSection()
@@ -58,6 +90,8 @@ void TFavoritesCommands::EditIdent()
     std::string value = sel.FavFileName;
     if (!AppPrompts().InputQuery("Change values", "New value", value))
         return;
+    if (!OneLine(value, "path"))
+        return;
     favorites_.SetSubItem(sel.FavSectionIndex, sel.FavSubItemIndex, value);
 }
 
@@ -71,7 +105,10 @@ void TFavoritesCommands::AddFileToSection(TfmNewSection& dialog, const QString& 
     }
     if (AppPrompts().ShowSectionDialog(dialog) != 1)
         return;
-    favorites_.AddSubItem(sel.FavSectionIndex, ToBytes(dialog.edSubitemString->Text()));
+    const std::string typed = ToBytes(dialog.edSubitemString->Text());
+    if (!OneLine(typed, "path"))
+        return;
+    favorites_.AddSubItem(sel.FavSectionIndex, typed);
     Save();
 }
 
@@ -82,7 +119,11 @@ void TFavoritesCommands::AddFileToNewSection(TfmNewSection& dialog, const QStrin
                    ecUpperCase);
     if (AppPrompts().ShowSectionDialog(dialog) != 1)
         return;
-    const int index = favorites_.Add(ToBytes(dialog.edSectionName->Text()));
-    favorites_.AddSubItem(index, ToBytes(dialog.edSubitemString->Text()));
+    const std::string caption = ToBytes(dialog.edSectionName->Text());
+    const std::string typed = ToBytes(dialog.edSubitemString->Text());
+    if (!OneLine(caption, "section name") || !OneLine(typed, "path"))
+        return;
+    const int index = favorites_.Add(caption);
+    favorites_.AddSubItem(index, typed);
     Save();
 }

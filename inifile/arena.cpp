@@ -43,7 +43,7 @@ class BigBlockResource final : public std::pmr::memory_resource {
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
     {
         if (bytes < kBig)
-            ::operator delete(p, bytes, std::align_val_t(alignment));
+            ::operator delete(p, std::align_val_t(alignment));  // unsized: builds without -fsized-deallocation
         else
             ::munmap(p, MappedSize(bytes));
     }

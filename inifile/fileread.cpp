@@ -62,6 +62,8 @@ FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes, in
         return FileState::Unreadable;
     }
 
+    // Room for a few edits: a line added to a big file must not double it.
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + static_cast<std::size_t>(st.st_size) / 64 + 4096);
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     char probe[4096];  // past the expected end: to see EOF without growing the buffer

@@ -92,7 +92,11 @@ IniDocument::Storage::Storage()
 {
 }
 
-IniDocument::IniDocument() { Reset(); }
+IniDocument::IniDocument()
+{
+    Reset();
+    Parse();  // an empty document until loaded
+}
 
 IniDocument::~IniDocument() = default;
 
@@ -252,6 +256,17 @@ void IniDocument::Parse()
             pos = n;
         }
         Classify(line);
+        // Lines that are neither headers nor named idents are only ever
+        // written back: a run of them is kept as one byte range.
+        if (line.kind == kOther && !current->body.empty()) {
+            Line& run = current->body.back();
+            const std::uint32_t runEnd = run.off + run.len + (run.eol == kEolCrLf ? 2 : run.eol == kEolLf ? 1 : 0);
+            if (run.kind == kOther && runEnd == line.off) {
+                run.len = line.off + line.len - run.off;
+                run.eol = line.eol;
+                continue;
+            }
+        }
         if (line.kind == kHeader) {
             const std::size_t expect = current->body.size();
             sections_->emplace_back(&storage_->pool);
@@ -352,7 +367,7 @@ std::uint32_t IniDocument::GetString(const char* section, const char* key, const
         while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
     }
     const std::size_t n = std::min<std::size_t>(value.size(), size - 1);
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0) std::memcpy(buffer, value.data(), n);  // a null default has no data to copy
     buffer[n] = '\0';
     return static_cast<std::uint32_t>(n);
 }

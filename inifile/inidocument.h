@@ -125,8 +125,11 @@ private:
     enum : std::uint8_t { kOther, kIdent, kHeader, kGone };
     enum : std::uint8_t { kEolNone, kEolLf, kEolCrLf };
 
+    // A header, an ident line, or a run of other lines (blank, comment, no
+    // "="), which is kept as one range with its inner line ends: memory per
+    // line is spent only on lines a lookup or edit can address.
     struct Line {
-        std::uint32_t off = 0;  // text of the line in text_, without its line end
+        std::uint32_t off = 0;  // text of the line (run) in text_, without its last line end
         std::uint32_t len = 0;
         std::uint32_t nameB = 0, nameE = 0;  // section or ident name, trimmed
         std::uint32_t valB = 0, valE = 0;    // ident value, trimmed

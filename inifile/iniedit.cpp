@@ -106,6 +106,7 @@ bool SameIniName(std::string_view a, std::string_view b, TextEncoding encoding)
 void EraseSectionAt(const std::string& file, const IniSectionRef& ref)
 {
     CheckSection(ref.section);
+    const FileUpdateLock lock(file);
     IniDocument doc;
     Load(doc, file);
     doc.EraseSectionAt(FindSection(doc, file, ref));
@@ -116,6 +117,7 @@ void DeleteIdentAt(const std::string& file, const IniLineRef& ref)
 {
     CheckSection(ref.in.section);
     CheckIdent(ref.ident);
+    const FileUpdateLock lock(file);
     IniDocument doc;
     Load(doc, file);
     const std::size_t s = FindSection(doc, file, ref.in);
@@ -129,6 +131,7 @@ void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::st
     CheckIdent(ref.ident);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
+    const FileUpdateLock lock(file);
     IniDocument doc;
     Load(doc, file);
     CheckStorable(doc, name, value, {});
@@ -145,6 +148,7 @@ void InsertIdentAt(const std::string& file, const IniSectionRef& ref, const std:
     CheckSection(ref.section);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
+    const FileUpdateLock lock(file);
     IniDocument doc;
     Load(doc, file);
     CheckStorable(doc, name, value, {});
@@ -158,6 +162,7 @@ void InsertSection(const std::string& file, const std::string& section, const st
     const std::string sec = CheckSection(section);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
+    const FileUpdateLock lock(file);
     IniDocument doc;
     Load(doc, file, mayCreateFile);
     CheckStorable(doc, sec, name, value);

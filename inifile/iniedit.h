@@ -1,8 +1,8 @@
 #pragma once
 // Edits of the INI pane that act on exactly one occurrence of what it shows.
 //
-// Each edit is one read-modify-write of the file through IniDocument: it
-// reads the file, checks that the file still holds what the pane showed,
+// Each edit is one read-modify-write of the file through IniDocument, under
+// the file's update lock (FileUpdateLock): it reads the file, checks that the file still holds what the pane showed,
 // changes only the lines it must and replaces the file atomically. When it
 // cannot, it raises EAppError with a message for the user and leaves the
 // file as it was:

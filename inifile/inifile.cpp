@@ -17,6 +17,8 @@ bool HasZero(const std::string& s) { return s.find('\0') != std::string::npos; }
 } // namespace
 
 struct TIniFile::Series {
+    explicit Series(const std::string& fileName) : lock(fileName) {}
+    qvini::FileUpdateLock lock;  // held from the read to the write
     qvini::IniDocument doc;
     bool dirty = false;  // UpdateFile has to write
 };
@@ -144,7 +146,7 @@ void TIniFile::EraseSection(const std::string& section)
 void TIniFile::BeginSeries()
 {
     if (series_) return;  // already open: keep what it holds
-    auto series = std::make_unique<Series>();
+    auto series = std::make_unique<Series>(fileName_);
     series->doc.Load(fileName_);
     series_ = std::move(series);
 }

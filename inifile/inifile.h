@@ -28,7 +28,8 @@ public:
     // Start a series: the file is read once, writes are kept in memory until
     // UpdateFile, which replaces the file atomically (or raises the write error
     // and leaves the old file whole). Destroying the object without UpdateFile
-    // drops the pending writes.
+    // drops the pending writes. The series holds the file's update lock
+    // (qvini::FileUpdateLock) until it ends: other writers wait.
     void BeginSeries();
     void UpdateFile();
 

@@ -3,7 +3,8 @@
 #include "inifile/inidocument.h"
 
 // Each call reads the file as it is on disk now; a write is on disk (or has
-// failed, leaving the old file whole) when the call returns.
+// failed, leaving the old file whole) when the call returns. A write holds the
+// file's update lock from its read to its replace.
 
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def,
                                        char* buffer, std::uint32_t size, const char* file)
@@ -20,6 +21,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     // All three null asks to flush a cache; there is none.
     if (section == nullptr && key == nullptr && value == nullptr) return true;
     const std::string fileName = file != nullptr ? file : "";
+    const qvini::FileUpdateLock lock(fileName);
     qvini::IniDocument doc;
     doc.Load(fileName);
     switch (doc.PutString(section, key, value)) {

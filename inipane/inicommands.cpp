@@ -22,6 +22,13 @@ TSectionListModel& Model(TIniPane& pane)
     return pane.List()->Sections();
 }
 
+// Typed text that no INI line can hold is refused before anything is written.
+void RequireOneLine(const std::string& text, const char* what)
+{
+    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+        throw EAppError(std::string("A ") + what + " cannot hold a line break or a zero byte. Nothing was changed.");
+}
+
 } // namespace
 
 void TIniCommands::CheckFileShown() const
@@ -80,7 +87,10 @@ void TIniCommands::InsertSection(TfmNewSection& dialog)
     if (AppPrompts().ShowSectionDialog(dialog) != 1)
         return;
     const std::string section = ForFile(ToBytes(dialog.edSectionName->Text().trimmed()));
-    const TIdentLine line = SplitIdentLine(ForFile(ToBytes(dialog.edSubitemString->Text())));
+    RequireOneLine(section, "section name");
+    const std::string typed = ToBytes(dialog.edSubitemString->Text());
+    RequireOneLine(typed, "line");
+    const TIdentLine line = SplitIdentLine(ForFile(typed));
     if (section.empty())
         throw EAppError("The section name is empty.\r\nType a name for the new section");
     const TIniPaneFile file = pane_.File();
@@ -120,7 +130,9 @@ void TIniCommands::InsertIdent(TfmNewSection& dialog)
     }
     if (AppPrompts().ShowSectionDialog(dialog) != 1)
         return;
-    const TIdentLine line = SplitIdentLine(ForFile(ToBytes(dialog.edSubitemString->Text())));
+    const std::string typed = ToBytes(dialog.edSubitemString->Text());
+    RequireOneLine(typed, "line");
+    const TIdentLine line = SplitIdentLine(ForFile(typed));
     const qvini::IniSectionRef ref = SectionRefAt(model, sel.IniSectionIndex, pane_.File().Encoding);
     Write("Insert Ident " + ForUser(line.Ident + "=" + line.Value),
           [&] { qvini::InsertIdentAt(pane_.File().Path, ref, line.Ident, line.Value); });
@@ -158,6 +170,7 @@ void TIniCommands::EditIdent()
     // An unchanged line has nothing to write.
     if (typed == shown)
         return;
+    RequireOneLine(typed, "line");
     const TIdentLine line = SplitIdentLine(ForFile(typed));
     const qvini::IniLineRef ref = LineRefAt(model, sel.IniSectionIndex, sel.IniSubItemIndex, pane_.File().Encoding);
     Write("Change Ident " + shown + " to " + typed,

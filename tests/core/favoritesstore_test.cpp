@@ -190,14 +190,84 @@ TEST_F(FavoritesStore, FailedSaveRaisesTheWriteErrorAndWritesNothing)
     EXPECT_EQ(model.Count(), 2);
 }
 
-TEST_F(FavoritesStore, DamagedCountIsRefusedAndTheListKept)
+TEST_F(FavoritesStore, DamagedCountsKeepWhatTheFileHolds)
 {
-    WriteText("big.ini", "[SECTIONS]\r\nCOUNT=2000000000\r\n");
-    WriteText("bigsub.ini", "[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nSUBITEMCOUNT=0x7FFFFFFF\r\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::vector<std::string>>> expected;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        {"count far above the sections",
+         "[SECTIONS]\r\nCOUNT=2000000000\r\n[SECTION1]\r\nCAPTION=A\r\nSUBITEMCOUNT=1\r\nSUBITEM1=p\r\n"
+         "[SECTION3]\r\nCAPTION=C\r\n",
+         {{"A", {"p"}}, {"", {}}, {"C", {}}},
+         {"[SECTIONS] COUNT=2000000000: the file holds sections up to SECTION3; the rest were not read."}},
+        {"sub item count far above the paths",
+         "[SECTIONS]\r\nCOUNT=2\r\n[SECTION1]\r\nCAPTION=A\r\nSUBITEMCOUNT=0x7FFFFFFF\r\nSUBITEM1=p\r\nSUBITEM2=q\r\n"
+         "[SECTION2]\r\nCAPTION=B\r\nSUBITEMCOUNT=1\r\nSUBITEM1=r\r\n",
+         {{"A", {"p", "q"}}, {"B", {"r"}}},
+         {"SECTION1 SUBITEMCOUNT=2147483647: the file holds paths up to SUBITEM2; the rest were not read."}},
+        {"nothing backs the count", "[SECTIONS]\r\nCOUNT=1000000\r\n", {}, {"[SECTIONS] COUNT=1000000: the file holds no section of the list; the rest were not read."}},
+    };
+    for (const Case& c : cases) {
+        WriteText("case.ini", c.text);
+        const TFavoritesLoad load = ReadFavorites(Path("case.ini"));
+        std::vector<std::pair<std::string, std::vector<std::string>>> content;
+        for (const TListSection& s : load.Sections) content.emplace_back(s.Caption, s.SubItems);
+        EXPECT_EQ(content, c.expected) << c.name;
+        EXPECT_EQ(load.Notes, c.notes) << c.name;
+        EXPECT_FALSE(load.Whole) << c.name;
+    }
+}
+
+TEST_F(FavoritesStore, HugeCountsInASmallFileLoadQuicklyAndBounded)
+{
+    // 1000 sections each claiming a million paths, and a tiny file claiming
+    // a million sections of a million paths.
+    std::string big = "[SECTIONS]\nCOUNT=1000\n";
+    for (int n = 1; n <= 1000; ++n)
+        big += "[SECTION" + std::to_string(n) + "]\nCAPTION=S" + std::to_string(n) + "\nSUBITEMCOUNT=1000000\n";
+    WriteText("big.ini", big);
+    const TFavoritesLoad load = ReadFavorites(Path("big.ini"));
+    ASSERT_EQ(load.Sections.size(), 1000u);
+    for (const TListSection& s : load.Sections) EXPECT_TRUE(s.SubItems.empty());
+    EXPECT_EQ(load.Notes.size(), 1000u);
+    EXPECT_FALSE(load.Whole);
+
+    std::string small = "[SECTIONS]\nCOUNT=1000000\n";
+    for (int n = 1; n <= 30; ++n) small += "[SECTION" + std::to_string(n) + "]\nSUBITEMCOUNT=1000000\n";
+    WriteText("small.ini", small);
+    const TFavoritesLoad few = ReadFavorites(Path("small.ini"));
+    EXPECT_EQ(few.Sections.size(), 30u);
+    std::size_t entries = 0;
+    for (const TListSection& s : few.Sections) entries += 1 + s.SubItems.size();
+    EXPECT_LE(entries, small.size());
     TSectionListModel model;
-    FillFavorites(model);
-    EXPECT_EQ(ErrorOf([&] { LoadSectionsFromIni(model, Path("big.ini")); }), "List index out of bounds (2000000000)");
-    EXPECT_EQ(ErrorOf([&] { LoadSectionsFromIni(model, Path("bigsub.ini")); }), "List index out of bounds (2147483647)");
-    EXPECT_EQ(model.Count(), 2);
-    EXPECT_EQ(model.UpdateCount(), 0);
+    model.Assign(few.Sections);
+    SaveSectionsToIni(model, Path("small.ini"));
+    EXPECT_LT(qvtest::ReadFile(Path("small.ini")).size(), 2 * small.size());
+}
+
+TEST_F(FavoritesStore, TextASaveCannotWriteIsMendedWithANote)
+{
+    WriteText("bad.ini", std::string("[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=A\0B\nSUBITEMCOUNT=2\nSUBITEM1=/x/\0\0y.ini\n"
+                                     "SUBITEM2=/a\rb.ini\n[SECTION2]\nCAPTION=GOOD\nSUBITEMCOUNT=1\nSUBITEM1=/g.ini\n",
+                                     150));
+    const TFavoritesLoad load = ReadFavorites(Path("bad.ini"));
+    EXPECT_TRUE(load.Whole);
+    ASSERT_EQ(load.Sections.size(), 2u);
+    EXPECT_EQ(load.Sections[0].Caption, "AB");
+    EXPECT_EQ(load.Sections[0].SubItems, (std::vector<std::string>{"/x/y.ini", "/a b.ini"}));
+    EXPECT_EQ(load.Sections[1].SubItems, (std::vector<std::string>{"/g.ini"}));
+    EXPECT_EQ(load.Notes, (std::vector<std::string>{"SECTION1 CAPTION: a zero byte was dropped.",
+                                                    "SECTION1 SUBITEM1: 2 zero bytes were dropped.",
+                                                    "SECTION1 SUBITEM2: line breaks became blanks."}));
+    TSectionListModel model;
+    model.Assign(load.Sections);
+    SaveSectionsToIni(model, Path("bad.ini"));
+    TSectionListModel again;
+    EXPECT_TRUE(LoadSectionsFromIni(again, Path("bad.ini")).empty());
+    EXPECT_EQ(Content(again), Content(model));
 }

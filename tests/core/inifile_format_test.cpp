@@ -2,6 +2,7 @@
 // for byte before and after one edit.
 #include <gtest/gtest.h>
 
+#include "inifile/inidocument.h"
 #include "inifile/inifile.h"
 #include "tests/kit/testkit.h"
 
@@ -124,3 +125,11 @@ TEST(Format, ManyEditsKeepTheRest)
 }
 
 } // namespace
+
+// A document never loaded is an empty file: a write gives a whole section.
+TEST(Format, FreshDocumentWritesANewSectionWithItsHeader)
+{
+    qvini::IniDocument doc;
+    EXPECT_EQ(doc.PutString("s", "k", "v"), qvini::IniDocument::Edit::Changed);
+    EXPECT_EQ(doc.Text(), "[s]\nk=v\n");
+}

@@ -115,3 +115,13 @@ TEST_F(Profile, DeletingFromAMissingFileCreatesNothing)
 }
 
 } // namespace
+
+// A null default reads as empty: nothing is copied from it.
+TEST_F(Profile, NullDefaultForAMissingKeyGivesAnEmptyString)
+{
+    std::uint32_t n = 7;
+    EXPECT_EQ(Get("alpha", "missing", nullptr, 4, &n), std::string("\0ZZZ", 4));
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(Get("nosuch", "x", nullptr, 4, &n), std::string("\0ZZZ", 4));
+    EXPECT_EQ(n, 0u);
+}

@@ -379,6 +379,65 @@ private slots:
         QVERIFY(window.close());
     }
 
+    void favoritesRefuseTextNoLineCanHold()
+    {
+        ClickRow(window_->slbFavorites, 0);
+        ClickRow(window_->slbFavorites, 1);
+        prompts_.Inputs.push_back(std::string("/home/a\nb.ini"));
+        Press(window_->sbEditFIdent);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: A path cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(Items(window_->slbFavorites, 0)[0], ini_.toStdString());
+
+        prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+            d.edSectionName->SetText(QStringLiteral("TWO\nLINES"));
+            return 1;
+        });
+        Press(window_->sbAddFileToFNewSection);
+        QCOMPARE(prompts_.Log.back(), std::string("Error: A section name cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(window_->slbFavorites->Sections().Count(), 2);
+        // The INI pane's commands refuse it too, before writing.
+        ViewIni();
+        prompts_.Dialogs.push_back([&](TfmNewSection& d) {
+            d.edSectionName->SetText(QStringLiteral("A\nB"));
+            return 1;
+        });
+        const QByteArray before = ReadAll(ini_);
+        Press(window_->sbInsertISection);
+        QCOMPARE(prompts_.Log.back(), std::string("Quorvel: A section name cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(ReadAll(ini_), before);
+        QVERIFY(window_->close());
+        window_.reset();
+        QVERIFY(ReadAll(favorites_).contains("SUBITEM1=" + ini_.toLocal8Bit() + "\n"));
+    }
+
+    void favoritesSaveAsksBeforeDroppingWhatItDidNotRead()
+    {
+        // Another copy of the program saved since this one read the file.
+        WriteAll(favorites_, ReadAll(favorites_) + "[SECTION3]\nCAPTION=THEIRS\n");
+        WriteAll(favorites_, QByteArray(ReadAll(favorites_)).replace("COUNT=2", "COUNT=3"));
+        prompts_.Confirms = {false};
+        window_->FormClose();
+        QVERIFY(QString::fromStdString(prompts_.Log.back()).contains("was changed by another program"));
+        QVERIFY(ReadAll(favorites_).contains("COUNT=3"));
+        window_.reset();
+
+        // A file that did not load whole says so once, and asks before a save.
+        WriteAll(favorites_, "[SECTIONS]\nCOUNT=2000000000\n[SECTION1]\nCAPTION=KEEP\n");
+        prompts_.Log.clear();
+        window_ = std::make_unique<TfmMain>(favorites_.toStdString());
+        QCOMPARE(window_->slbFavorites->Sections().Count(), 1);
+        QCOMPARE(prompts_.Log.size(), size_t(1));
+        QVERIFY(QString::fromStdString(prompts_.Log[0]).contains("COUNT=2000000000"));
+        prompts_.Confirms = {false};
+        window_->FormClose();
+        QVERIFY(QString::fromStdString(prompts_.Log.back()).contains("was not read whole"));
+        QVERIFY(ReadAll(favorites_).contains("COUNT=2000000000"));
+        prompts_.Confirms = {true};
+        window_->FormClose();
+        QVERIFY(ReadAll(favorites_).contains("COUNT=1\n"));
+        window_.reset();
+    }
+
     void favoritesCommandsBeforeAnyClick()
     {
         Press(window_->sbAddFileToFSection);
