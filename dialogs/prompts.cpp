@@ -1,6 +1,8 @@
 #include "dialogs/prompts.h"
 
+#include "base/errors.h"
 #include "base/qtext.h"
+#include "inifile/fileio.h"
 #include "dialogs/newsection_u.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -110,4 +113,16 @@ TPrompts& AppPrompts()
 void SetAppPrompts(TPrompts* prompts)
 {
     currentPrompts = prompts;
+}
+
+void OfferToRestore(const std::string& fileName)
+{
+    if (qvini::FindInterruptedWrite(fileName).kind != qvini::InterruptedWrite::Interrupted)
+        return;
+    if (!AppPrompts().Confirm(fileName + " was being rewritten when Quorvel stopped, and is not whole.\r\n"
+                              "Put back its contents from before that change?"))
+        return;
+    int reason = 0;
+    if (!qvini::RestoreInterruptedWrite(fileName, &reason))
+        throw EAppError("Unable to restore " + fileName + ": " + std::strerror(reason));
 }

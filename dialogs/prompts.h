@@ -42,3 +42,9 @@ public:
 // The prompts of the running program. Tests install their own.
 TPrompts& AppPrompts();
 void SetAppPrompts(TPrompts* prompts);
+
+// Before a file is read: when a rewrite of it was cut short (the program was
+// killed while it rewrote the file in place), asks whether to put back its
+// contents from before that write, and does so. Raises EAppError naming the
+// file and the reason when the restore fails.
+void OfferToRestore(const std::string& fileName);

@@ -12,6 +12,7 @@
 
 void TFavoritesCommands::Load()
 {
+    OfferToRestore(file_);
     stamp_ = FavoritesStamp(file_);
     TFavoritesLoad load = ReadFavorites(file_);
     whole_ = load.Whole;

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/qtext.h"
 #include "controls/sectionlistbox.h"
+#include "dialogs/prompts.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -73,6 +74,7 @@ void TIniPane::Watch()
 
 void TIniPane::View(const std::string& path)
 {
+    OfferToRestore(path);
     list_->SetTopRow(0);
     ShowFile(FillIniPane(list_->Sections(), path));
     if (!file_.Error.empty()) throw EAppError(file_.Error);
