@@ -5,6 +5,7 @@
 # a crash leaves its input in build-fuzz/ and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh --fuzz
 SECONDS_EACH="${1:-60}"
 CXX_BIN="$(command -v clang++-14 || command -v clang++)"
 CC_BIN="$(command -v clang-14 || command -v clang)"

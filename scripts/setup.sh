@@ -11,9 +11,10 @@ PACKAGES=(
   desktop-file-utils appstream shared-mime-info
   at-spi2-core python3-pyatspi dbus xvfb xauth
 )
-if [ "${1:-}" = "--desktop" ]; then
-  PACKAGES+=(adwaita-icon-theme)
-fi
+case "${1:-}" in
+  --desktop) PACKAGES+=(adwaita-icon-theme) ;;       # the file dialog's icons
+  --fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;  # libFuzzer and the sanitizers' runtimes
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
