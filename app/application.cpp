@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Quorvel"));
 }
@@ -38,7 +39,7 @@ QPalette DarkPalette()
     const QColor window(0x35, 0x35, 0x35);
     const QColor base(0x24, 0x24, 0x24);
     const QColor text(0xE6, 0xE6, 0xE6);
-    QPalette palette(text, window);   // window text and button text, button, and shades of them
+    QPalette palette(text, window);  // window text and button text, button, and shades of them
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, base);

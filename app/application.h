@@ -22,8 +22,7 @@ void HandleException(std::exception_ptr error);
 
 // Runs one handler; an error it raises is shown by HandleException. Every
 // signal-driven handler of the program is connected through this.
-template <typename F>
-void RunHandler(F&& handler)
+template <typename F> void RunHandler(F&& handler)
 {
     try {
         handler();

@@ -12,8 +12,7 @@ void Page(QPainter& p)
     p.setBrush(Qt::white);
     p.drawRect(2, 1, 10, 13);
     p.setPen(QColor(120, 120, 160));
-    for (int y = 4; y <= 11; y += 3)
-        p.drawLine(4, y, 10, y);
+    for (int y = 4; y <= 11; y += 3) p.drawLine(4, y, 10, y);
 }
 
 void Folder(QPainter& p)
@@ -138,7 +137,7 @@ QPixmap Draw(TGlyph glyph)
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 QIcon GlyphIcon(TGlyph glyph)
 {
@@ -166,7 +165,6 @@ QIcon AppIcon()
         p.drawLine(18, y + 2, 20, y + 2);
     }
     p.setPen(QPen(QColor(120, 120, 120), 1));
-    for (int y : {12, 14, 23, 25})
-        p.drawLine(9, y, 23, y);
+    for (int y : {12, 14, 23, 25}) p.drawLine(9, y, 23, y);
     return QIcon(pixmap);
 }

@@ -4,14 +4,14 @@
 #include "app/glyphs.h"
 #include "base/errors.h"
 #include "base/qtext.h"
-#include "dialogs/prompts.h"
 #include "controls/core/sectionlist.h"
 #include "controls/editn.h"
 #include "controls/findbar.h"
-#include "dialogs/filenameedit.h"
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
+#include "dialogs/filenameedit.h"
 #include "dialogs/newsection_u.h"
+#include "dialogs/prompts.h"
 #include "favorites/favoritescommands.h"
 #include "favorites/favoritesfile.h"
 #include "favorites/favoriteshistory.h"
@@ -24,9 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QToolButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfmMain* fmMain = nullptr;
@@ -49,8 +49,7 @@ QLabel* StatusPanel(QStatusBar* bar, int width, bool lowered, const QString& tex
     label->setFrameStyle(lowered ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     label->setMargin(1);
     label->setTextFormat(Qt::PlainText);
-    if (width > 0)
-        label->setFixedWidth(std::max(width, label->sizeHint().width()));
+    if (width > 0) label->setFixedWidth(std::max(width, label->sizeHint().width()));
     bar->addWidget(label, stretch);
     return label;
 }
@@ -64,14 +63,14 @@ void Wire(Sender* sender, Signal signal, TfmMain* window, void (TfmMain::*handle
                      [window, handler](Args... args) { RunHandler([&] { (window->*handler)(args...); }); });
 }
 
-} // namespace
+}  // namespace
 
 TfmMain::TfmMain(std::string favoritesFile, QWidget* parent)
-    : QMainWindow(parent), favoritesFile_(std::move(favoritesFile))
+    : QMainWindow(parent)
+    , favoritesFile_(std::move(favoritesFile))
 {
     fmMain = this;
-    if (favoritesFile_.empty())
-        favoritesFile_ = DefaultFavoritesFile();
+    if (favoritesFile_.empty()) favoritesFile_ = DefaultFavoritesFile();
     setWindowTitle(QStringLiteral("Quorvel"));
     // The window font, used by every control that sets none, is the
     // desktop's font at the desktop's size: nothing is set here.
@@ -122,8 +121,7 @@ TfmMain::~TfmMain()
     // The find bars call back into the window: not while it goes away.
     fbFavorites->OnSelect = nullptr;
     fbIni->OnSelect = nullptr;
-    if (fmMain == this)
-        fmMain = nullptr;
+    if (fmMain == this) fmMain = nullptr;
 }
 
 void TfmMain::AddBarItems(TSpeedBar* bar, std::initializer_list<TBarItem> items)
@@ -156,20 +154,22 @@ QFrame* TfmMain::BuildFavoritesPane()
     SpeedBar3 = new TSpeedBar(Panel4);
     SpeedBar3->setObjectName("SpeedBar3");
     SpeedBar3->SetBtnWidth(24);
-    AddBarItems(SpeedBar3, {
-        {&TfmMain::sbRemoveFSection, "sbRemoveFSection", 3, TGlyph::RemoveSection, "Remove Section", "",
-         &TfmMain::sbRemoveFSectionClick, "Shift+Del", &TfmMain::slbFavorites},
-        {&TfmMain::sbRemoveFIdent, "sbRemoveFIdent", 27, TGlyph::DeleteIdent, "Delete Ident", "",
-         &TfmMain::sbRemoveFIdentClick, "Del", &TfmMain::slbFavorites},
-        {&TfmMain::sbEditFIdent, "sbEditFIdent", 59, TGlyph::ChangeValue, "Change Ident Value", "",
-         &TfmMain::sbEditFIdentClick, "F2", &TfmMain::slbFavorites},
-        {&TfmMain::sbAddFileToFSection, "sbAddFileToFSection", 91, TGlyph::AddFile, "Add File to this Section", "",
-         &TfmMain::sbAddFileToFSectionClick, "Ins", &TfmMain::slbFavorites},
-        {&TfmMain::sbAddFileToFNewSection, "sbAddFileToFNewSection", 115, TGlyph::AddFileNewSection,
-         "Add file to a new Section", "", &TfmMain::sbAddFileToFNewSectionClick, "Shift+Ins", &TfmMain::slbFavorites},
-        {&TfmMain::sbViewFFile, "sbViewFFile", 147, TGlyph::ViewFile, "View Selected File", "",
-         &TfmMain::sbViewFFileClick, "F5"},
-    });
+    AddBarItems(SpeedBar3,
+                {
+                    {&TfmMain::sbRemoveFSection, "sbRemoveFSection", 3, TGlyph::RemoveSection, "Remove Section", "",
+                     &TfmMain::sbRemoveFSectionClick, "Shift+Del", &TfmMain::slbFavorites},
+                    {&TfmMain::sbRemoveFIdent, "sbRemoveFIdent", 27, TGlyph::DeleteIdent, "Delete Ident", "",
+                     &TfmMain::sbRemoveFIdentClick, "Del", &TfmMain::slbFavorites},
+                    {&TfmMain::sbEditFIdent, "sbEditFIdent", 59, TGlyph::ChangeValue, "Change Ident Value", "",
+                     &TfmMain::sbEditFIdentClick, "F2", &TfmMain::slbFavorites},
+                    {&TfmMain::sbAddFileToFSection, "sbAddFileToFSection", 91, TGlyph::AddFile,
+                     "Add File to this Section", "", &TfmMain::sbAddFileToFSectionClick, "Ins", &TfmMain::slbFavorites},
+                    {&TfmMain::sbAddFileToFNewSection, "sbAddFileToFNewSection", 115, TGlyph::AddFileNewSection,
+                     "Add file to a new Section", "", &TfmMain::sbAddFileToFNewSectionClick, "Shift+Ins",
+                     &TfmMain::slbFavorites},
+                    {&TfmMain::sbViewFFile, "sbViewFFile", 147, TGlyph::ViewFile, "View Selected File", "",
+                     &TfmMain::sbViewFFileClick, "F5"},
+                });
     toolsLayout->addWidget(SpeedBar3);
     FilenameEdit1 = new TFilenameEdit(Panel4);
     FilenameEdit1->setObjectName("FilenameEdit1");
@@ -206,29 +206,34 @@ QFrame* TfmMain::BuildIniPane()
     SpeedBar1->setObjectName("SpeedBar1");
     SpeedBar1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SpeedBar1->SetBtnWidth(70);
-    AddBarItems(SpeedBar1, {
-        {&TfmMain::SpeedItem1, "SpeedItem1", 3, TGlyph::Clear, "", "&Clear", &TfmMain::SpeedItem1Click, "Ctrl+Shift+L"},
-        {&TfmMain::SpeedItem2, "SpeedItem2", 73, TGlyph::Expand, "", "&Expand", &TfmMain::SpeedItem2Click, "Ctrl++"},
-        {&TfmMain::SpeedItem3, "SpeedItem3", 143, TGlyph::Contract, "", "C&ontract", &TfmMain::SpeedItem3Click, "Ctrl+-"},
-        {&TfmMain::SpeedItem4, "SpeedItem4", 213, TGlyph::Node3D, "", "3D Node", &TfmMain::SpeedItem4Click, ""},
-        {&TfmMain::SpeedItem5, "SpeedItem5", 283, TGlyph::NodeFlat, "", "Flat Node", &TfmMain::SpeedItem5Click, ""},
-    });
+    AddBarItems(
+        SpeedBar1,
+        {
+            {&TfmMain::SpeedItem1, "SpeedItem1", 3, TGlyph::Clear, "", "&Clear", &TfmMain::SpeedItem1Click,
+             "Ctrl+Shift+L"},
+            {&TfmMain::SpeedItem2, "SpeedItem2", 73, TGlyph::Expand, "", "&Expand", &TfmMain::SpeedItem2Click,
+             "Ctrl++"},
+            {&TfmMain::SpeedItem3, "SpeedItem3", 143, TGlyph::Contract, "", "C&ontract", &TfmMain::SpeedItem3Click,
+             "Ctrl+-"},
+            {&TfmMain::SpeedItem4, "SpeedItem4", 213, TGlyph::Node3D, "", "3D Node", &TfmMain::SpeedItem4Click, ""},
+            {&TfmMain::SpeedItem5, "SpeedItem5", 283, TGlyph::NodeFlat, "", "Flat Node", &TfmMain::SpeedItem5Click, ""},
+        });
     barsLayout->addWidget(SpeedBar1);
     SpeedBar2 = new TSpeedBar(Panel2);
     SpeedBar2->setObjectName("SpeedBar2");
     SpeedBar2->SetBtnWidth(24);
     AddBarItems(SpeedBar2, {
-        {&TfmMain::sbInsertISection, "sbInsertISection", 3, TGlyph::InsertSection, "Insert Section", "",
-         &TfmMain::sbInsertISectionClick, "Shift+Ins", &TfmMain::slbIni},
-        {&TfmMain::sbRemoveISection, "sbRemoveISection", 27, TGlyph::RemoveSection, "Remove Section", "",
-         &TfmMain::sbRemoveISectionClick, "Shift+Del", &TfmMain::slbIni},
-        {&TfmMain::sbInsertIIdent, "sbInsertIIdent", 59, TGlyph::InsertIdent, "Insert Ident", "",
-         &TfmMain::sbInsertIIdentClick, "Ins", &TfmMain::slbIni},
-        {&TfmMain::sbRemoveIIdent, "sbRemoveIIdent", 83, TGlyph::DeleteIdent, "Delete Ident", "",
-         &TfmMain::sbRemoveIIdentClick, "Del", &TfmMain::slbIni},
-        {&TfmMain::sbEditIIdent, "sbEditIIdent", 115, TGlyph::ChangeValue, "Change Ident Value", "",
-         &TfmMain::sbEditIIdentClick, "F2", &TfmMain::slbIni},
-    });
+                               {&TfmMain::sbInsertISection, "sbInsertISection", 3, TGlyph::InsertSection,
+                                "Insert Section", "", &TfmMain::sbInsertISectionClick, "Shift+Ins", &TfmMain::slbIni},
+                               {&TfmMain::sbRemoveISection, "sbRemoveISection", 27, TGlyph::RemoveSection,
+                                "Remove Section", "", &TfmMain::sbRemoveISectionClick, "Shift+Del", &TfmMain::slbIni},
+                               {&TfmMain::sbInsertIIdent, "sbInsertIIdent", 59, TGlyph::InsertIdent, "Insert Ident", "",
+                                &TfmMain::sbInsertIIdentClick, "Ins", &TfmMain::slbIni},
+                               {&TfmMain::sbRemoveIIdent, "sbRemoveIIdent", 83, TGlyph::DeleteIdent, "Delete Ident", "",
+                                &TfmMain::sbRemoveIIdentClick, "Del", &TfmMain::slbIni},
+                               {&TfmMain::sbEditIIdent, "sbEditIIdent", 115, TGlyph::ChangeValue, "Change Ident Value",
+                                "", &TfmMain::sbEditIIdentClick, "F2", &TfmMain::slbIni},
+                           });
     barsLayout->addWidget(SpeedBar2);
     barsLayout->addStretch(1);
     paneLayout->addWidget(Panel2);
@@ -278,8 +283,8 @@ void TfmMain::AddKeys()
     }
     auto* choose = new QShortcut(QKeySequence::Open, this);
     connect(choose, &QShortcut::activated, FilenameEdit1, &TFilenameEdit::ButtonClick);
-    FilenameEdit1->Button()->setToolTip(
-        QStringLiteral("Choose a file (") + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
+    FilenameEdit1->Button()->setToolTip(QStringLiteral("Choose a file (") +
+                                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
 }
 
 void TfmMain::BuildStatusBar()
@@ -321,8 +326,7 @@ void TfmMain::BuildFindBars()
     auto* iniLayout = static_cast<QVBoxLayout*>(Panel3->layout());
     iniLayout->insertWidget(iniLayout->indexOf(slbIni), fbIni);
 
-    for (TFindBar* bar : {fbFavorites, fbIni})
-        connect(bar, &TFindBar::NoteChanged, this, &TfmMain::SetStatusNote);
+    for (TFindBar* bar : {fbFavorites, fbIni}) connect(bar, &TFindBar::NoteChanged, this, &TfmMain::SetStatusNote);
 }
 
 void TfmMain::BuildShortcuts()

@@ -9,9 +9,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 class QFrame;
 class QLabel;
@@ -45,8 +45,8 @@ public:
     TSectionListBox* slbFavorites;
     QFrame* Panel3;
     TSectionListBox* slbIni;
-    QLineEdit* edIniFile;      // the path of the file the INI pane shows
-    QLabel* lblIniNote;        // what became of it, when it could not be read
+    QLineEdit* edIniFile;  // the path of the file the INI pane shows
+    QLabel* lblIniNote;    // what became of it, when it could not be read
     QFrame* Panel2;
     TSpeedBar* SpeedBar1;
     TSpeedItem* SpeedItem1;

@@ -38,8 +38,8 @@ std::optional<QString> ReadCommandLine(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The INI file to show at start."),
                                  QStringLiteral("[FILE]"));
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
-                             "style", "stylesheet", "reverse", "widgetcount", "nograb", "dograb"}) {
+                             "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title", "style",
+                             "stylesheet", "reverse", "widgetcount", "nograb", "dograb"}) {
         const bool flag = std::string_view(name) == "reverse" || std::string_view(name) == "widgetcount" ||
                           std::string_view(name) == "nograb" || std::string_view(name) == "dograb";
         QCommandLineOption option(QString::fromLatin1(name), QString(), flag ? QString() : QStringLiteral("value"));
@@ -52,8 +52,7 @@ std::optional<QString> ReadCommandLine(int argc, char** argv)
         std::fputs("quorvel: one FILE at most; see quorvel --help\n", stderr);
         std::exit(1);
     }
-    if (files.isEmpty())
-        return std::nullopt;
+    if (files.isEmpty()) return std::nullopt;
     return files.front();
 }
 
@@ -61,21 +60,19 @@ std::optional<QString> ReadCommandLine(int argc, char** argv)
 std::string ArgumentBytes(const QString& argument, int argc, char** argv)
 {
     for (int i = argc - 1; i > 0; --i)
-        if (QString::fromLocal8Bit(argv[i]) == argument)
-            return argv[i];
+        if (QString::fromLocal8Bit(argv[i]) == argument) return argv[i];
     return argument.toLocal8Bit().toStdString();
 }
 
 std::string AbsolutePath(std::string path)
 {
-    while (path.size() > 2 && path.compare(0, 2, "./") == 0)
-        path.erase(0, 2);
+    while (path.size() > 2 && path.compare(0, 2, "./") == 0) path.erase(0, 2);
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.string();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,10 @@
 
 class EAppError : public std::runtime_error {
 public:
-    explicit EAppError(const std::string& message) : std::runtime_error(message) {}
+    explicit EAppError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 // "List index out of bounds (%d)"

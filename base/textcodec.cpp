@@ -150,7 +150,7 @@ void PutUnit(char16_t u, bool bigEndian, std::string& out)
     }
 }
 
-} // namespace
+}  // namespace
 
 TextEncoding DetectEncoding(std::string_view bytes)
 {
@@ -174,16 +174,25 @@ std::string_view Bom(TextEncoding encoding)
     }
 }
 
-std::size_t BomLength(TextEncoding encoding) { return Bom(encoding).size(); }
+std::size_t BomLength(TextEncoding encoding)
+{
+    return Bom(encoding).size();
+}
 
 bool IsUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return ValidUtf8(bytes, false); }
+bool IsValidUtf8(std::string_view bytes)
+{
+    return ValidUtf8(bytes, false);
+}
 
-bool IsValidGeneralizedUtf8(std::string_view bytes) { return ValidUtf8(bytes, true); }
+bool IsValidGeneralizedUtf8(std::string_view bytes)
+{
+    return ValidUtf8(bytes, true);
+}
 
 std::size_t DecodedUtf16Size(std::string_view bytes, bool bigEndian)
 {
@@ -285,8 +294,10 @@ void Windows1252ToUtf8(std::string_view bytes, std::string& out)
     out.reserve(out.size() + bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out.push_back(ch);
-        else AppendUtf8(b < 0xA0 ? kCp1252High[b - 0x80] : b, out);
+        if (b < 0x80)
+            out.push_back(ch);
+        else
+            AppendUtf8(b < 0xA0 ? kCp1252High[b - 0x80] : b, out);
     }
 }
 
@@ -329,9 +340,12 @@ std::string FoldName(std::string_view s, TextEncoding encoding)
     while (p < end) {
         const auto* const at = p;
         const char32_t c = NextChar(p, end, true);
-        if (c == kInvalid) out.push_back(static_cast<char>(*at));  // kept as it is
-        else if (c >= 0xD800 && c <= 0xDFFF) out.append(reinterpret_cast<const char*>(at), 3);
-        else AppendUtf8(FoldChar(c), out);
+        if (c == kInvalid)
+            out.push_back(static_cast<char>(*at));  // kept as it is
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            out.append(reinterpret_cast<const char*>(at), 3);
+        else
+            AppendUtf8(FoldChar(c), out);
     }
     return out;
 }
@@ -356,6 +370,6 @@ std::uint32_t HashNameSlow(std::string_view s, TextEncoding encoding)
     return AsciiHash(FoldName(s, encoding), &high);
 }
 
-} // namespace detail
+}  // namespace detail
 
-} // namespace qvbase
+}  // namespace qvbase

@@ -71,7 +71,7 @@ constexpr std::uint64_t kHighBits = 0x80 * kOnes;
 inline std::uint64_t FoldWord(std::uint64_t x)
 {
     const std::uint64_t low7 = x & (0x7F * kOnes);
-    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;  // bit 7 set where the byte >= 'A'
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;   // bit 7 set where the byte >= 'A'
     const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // bit 7 set where the byte > 'Z'
     const std::uint64_t upper = atLeastA & ~pastZ & ~x & kHighBits;
     return x | (upper >> 2);
@@ -159,7 +159,8 @@ inline bool AsciiSame(const char* a, const char* b, std::size_t n, std::uint64_t
             same = FoldWord(x) == FoldWord(y);
         }
         if (!same) {  // the rest may still hold bytes from 0x80 up
-            for (std::size_t j = 0; j < n; ++j) or_ |= static_cast<unsigned char>(a[j]) | static_cast<unsigned char>(b[j]);
+            for (std::size_t j = 0; j < n; ++j)
+                or_ |= static_cast<unsigned char>(a[j]) | static_cast<unsigned char>(b[j]);
         }
     }
     *high = or_ & kHighBits;
@@ -170,7 +171,7 @@ bool SameNameSlow(std::string_view a, std::string_view b, TextEncoding encoding)
 std::uint32_t HashNameSlow(std::string_view s, TextEncoding encoding);
 bool HasHighByte(std::string_view s);
 
-} // namespace detail
+}  // namespace detail
 
 inline bool SameName(std::string_view a, std::string_view b, TextEncoding encoding)
 {
@@ -194,4 +195,4 @@ inline std::uint32_t HashName(std::string_view s, TextEncoding encoding)
     return high == 0 ? h : detail::HashNameSlow(s, encoding);
 }
 
-} // namespace qvbase
+}  // namespace qvbase

@@ -1,8 +1,8 @@
 // Engine modes that only read: they link without QtCore, so that the process
 // starts as lean as the engine. The save mode is a program of its own
 // (save_bench.cpp).
-#include "bench/bench.h"
 #include "base/textcodec.h"
+#include "bench/bench.h"
 #include "inifile/iniview.h"
 #include "inipane/viewer.h"
 
@@ -40,7 +40,7 @@ bool WriteText(const char* file, const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // The standard file: 1000 sections of 100 idents, CRLF, about 4 MB.
 int BenchMakeFile(const char* file)
@@ -104,8 +104,7 @@ int BenchView(const char* file)
     std::size_t lineCount = 0, bytes = 0;
     {
         ReadIniLines(file, [&](const std::string&, std::vector<std::string>& lines) {
-            for (const std::string& line : lines)
-                bytes += line.size();
+            for (const std::string& line : lines) bytes += line.size();
             lineCount += lines.size();
         });
     }

@@ -67,7 +67,7 @@ QString SelectedText(const TSectionListModel& model)
     return QString::fromStdString(sub < 0 ? "[" + entry.Caption + "]" : entry.SubItems[static_cast<std::size_t>(sub)]);
 }
 
-} // namespace
+}  // namespace
 
 int BenchFind(int argc, char** argv, const char* file, const char* text)
 {
@@ -126,8 +126,8 @@ int BenchFind(int argc, char** argv, const char* file, const char* text)
         std::printf("  %s \"%s\"%*s %8.2f ms  (%s), counted after %.2f ms more in slices of at most "
                     "%.2f ms: %s, at %s\n",
                     i == 1 ? "first search, types" : "then types        ", qPrintable(typed.left(i)),
-                    std::max(0, 16 - static_cast<int>(typed.left(i).size())), "", ms, Verdict(ms), count,
-                    slice, qPrintable(bar.Note()), qPrintable(selected));
+                    std::max(0, 16 - static_cast<int>(typed.left(i).size())), "", ms, Verdict(ms), count, slice,
+                    qPrintable(bar.Note()), qPrintable(selected));
     }
     Steps("next (F3) x200", list, bar, &TFindBar::FindNext, worst);
     Steps("previous (Shift+F3) x200", list, bar, &TFindBar::FindPrevious, worst);
@@ -147,8 +147,8 @@ int BenchFind(int argc, char** argv, const char* file, const char* text)
     option("whole words off", [&] { bar.WholeWords()->setChecked(false); });
     option("match case off", [&] { bar.MatchCase()->setChecked(false); });
     Steps("next (F3) x200 again", list, bar, &TFindBar::FindNext, worst);
-    std::printf("longest time the window was held (a step or a slice): %.2f ms (target %.0f: %s)\n", worst,
-                kTargetMs, Verdict(worst));
+    std::printf("longest time the window was held (a step or a slice): %.2f ms (target %.0f: %s)\n", worst, kTargetMs,
+                Verdict(worst));
     std::printf("peak memory: %ld KiB\n", PeakMemoryKiB());
     delete list;
     return 0;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,7 +32,7 @@ int RunProgram(const char* name, int argc, char** argv)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -3,10 +3,10 @@
 // each step with its paint; a QTreeWidget with the same content (word wrap on,
 // rows of their own heights) does the same for comparison.
 #include "bench/bench.h"
-#include "inipane/panecontent.h"
-#include "inipane/viewer.h"
 #include "controls/sectionlistbox.h"
 #include "inifile/inifile.h"
+#include "inipane/panecontent.h"
+#include "inipane/viewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,8 +99,8 @@ Figures RunSectionList(const char* file, QWidget& host)
     list->Sections().SetItemIndex(0);
     list->setFocus();
     PageDown(list, list->viewport(), figures);
-    std::printf("section list: %d sections, %d rows expanded, row %d selected after paging\n",
-                list->Sections().Count(), list->Sections().RowCount(), list->Sections().ItemIndex());
+    std::printf("section list: %d sections, %d rows expanded, row %d selected after paging\n", list->Sections().Count(),
+                list->Sections().RowCount(), list->Sections().ItemIndex());
     delete list;
     QApplication::processEvents();
     return figures;
@@ -162,8 +162,8 @@ void Print(const char* name, const Figures& f)
 {
     std::printf("%s:\n", name);
     std::printf("  fill (one view pass) + paint           %8.2f ms\n", f.fill);
-    std::printf("  expand all + first paint                 %8.2f ms  (target %.0f: %s)\n", f.expand,
-                kStepTargetMs, Verdict(f.expand, kStepTargetMs));
+    std::printf("  expand all + first paint                 %8.2f ms  (target %.0f: %s)\n", f.expand, kStepTargetMs,
+                Verdict(f.expand, kStepTargetMs));
     std::printf("  resize by -%d px (re-wrap) + paint      %8.2f ms  (target %.0f: %s)\n", kResizeBy, f.resize,
                 kStepTargetMs, Verdict(f.resize, kStepTargetMs));
     std::printf("  page down x%d + paint: mean            %8.3f ms, max %.3f ms  (target %.0f: %s)\n", kPages,

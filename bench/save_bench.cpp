@@ -16,7 +16,7 @@ constexpr int kSavePaths = 10;
 
 using Clock = std::chrono::steady_clock;
 
-} // namespace
+}  // namespace
 
 // A favorites save: COUNT, then per section CAPTION, SUBITEMCOUNT and every
 // SUBITEMn, 1 + 2S + I writes through one series and one atomic replace.

@@ -30,7 +30,8 @@ int PaintOnce(QWidget& window)
 int Window()
 {
     // A favorites file that is not there: an empty list, nothing written.
-    const std::string favorites = (QDir::tempPath() + QStringLiteral("/quorvel-bench-startup-none/f.INI")).toStdString();
+    const std::string favorites =
+        (QDir::tempPath() + QStringLiteral("/quorvel-bench-startup-none/f.INI")).toStdString();
     TfmMain window(favorites);
     TfmNewSection newSection;
     fmNewSection = &newSection;
@@ -43,8 +44,8 @@ int Plain()
 {
     QMainWindow window;
     auto* bar = window.addToolBar(QStringLiteral("Tools"));
-    for (const char* name : {"Clear", "Expand", "Contract", "3D Node", "Flat Node", "Insert Section",
-                             "Remove Section", "Insert Ident", "Delete Ident", "Change Ident Value"})
+    for (const char* name : {"Clear", "Expand", "Contract", "3D Node", "Flat Node", "Insert Section", "Remove Section",
+                             "Insert Ident", "Delete Ident", "Change Ident Value"})
         bar->addAction(QString::fromLatin1(name));
     auto* splitter = new QSplitter(&window);
     for (int pane = 0; pane < 2; ++pane) {

@@ -17,7 +17,11 @@ namespace {
 // typing, pasting, dropping, input methods, undo.
 class UpperCaseValidator : public QValidator {
 public:
-    explicit UpperCaseValidator(TEditN* edit) : QValidator(edit), edit_(edit) {}
+    explicit UpperCaseValidator(TEditN* edit)
+        : QValidator(edit)
+        , edit_(edit)
+    {
+    }
 
     State validate(QString& input, int& pos) const override
     {
@@ -40,7 +44,7 @@ bool IsEnterKey(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-} // namespace
+}  // namespace
 
 TEditN::TEditN(QWidget* parent)
     : QLineEdit(parent)
@@ -59,8 +63,7 @@ QString TEditN::ToUpper(const QString& text)
 void TEditN::SetCharCase(TEditCharCase mode)
 {
     charCase_ = mode;
-    if (mode == ecUpperCase && ToUpper(text()) != text())
-        SetText(text());
+    if (mode == ecUpperCase && ToUpper(text()) != text()) SetText(text());
 }
 
 void TEditN::SetText(const QString& text)
@@ -70,8 +73,7 @@ void TEditN::SetText(const QString& text)
     setCursorPosition(0);
     // Set while the field holds its window's focus (the dialog hidden between
     // two uses): the new text is what the user starts from when it reopens.
-    if (window()->focusWidget() == this)
-        enteredText_ = shown;
+    if (window()->focusWidget() == this) enteredText_ = shown;
 }
 
 void TEditN::focusInEvent(QFocusEvent* event)
@@ -84,8 +86,8 @@ void TEditN::focusInEvent(QFocusEvent* event)
     }
     const Qt::FocusReason reason = event->reason();
     // Our own AutoSelect decides about the selection, not QLineEdit's.
-    const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                          || reason == Qt::ShortcutFocusReason;
+    const bool keyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     QFocusEvent plain(QEvent::FocusIn, keyboard ? Qt::OtherFocusReason : reason);
     QLineEdit::focusInEvent(&plain);
 
@@ -93,24 +95,21 @@ void TEditN::focusInEvent(QFocusEvent* event)
     // context menu closing is no focus change for a field that already
     // looked focused.
     const bool comingBack = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-    if (!(comingBack && looksFocused_))
-        Entered(reason);
+    if (!(comingBack && looksFocused_)) Entered(reason);
 }
 
 void TEditN::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        Left();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Left();
 }
 
 void TEditN::OnFocusChanged(QWidget* /*old*/, QWidget* now)
 {
     // The focus went elsewhere in our window while the window was inactive
     // (a dialog reopened with the focus on another control).
-    if (looksFocused_ && now && now != this && now->window() == window())
-        Left();
+    if (looksFocused_ && now && now != this && now->window() == window()) Left();
 }
 
 void TEditN::Entered(Qt::FocusReason reason)
@@ -119,8 +118,7 @@ void TEditN::Entered(Qt::FocusReason reason)
     looksFocused_ = true;
     enteredText_ = text();
     ApplyColors();
-    if (autoSelect_ && reason != Qt::MouseFocusReason)
-        selectAll();
+    if (autoSelect_ && reason != Qt::MouseFocusReason) selectAll();
 }
 
 void TEditN::Left()
@@ -148,12 +146,10 @@ void TEditN::ApplyColors()
 bool TEditN::DefaultButtonTakesEnter() const
 {
     const auto* dialog = qobject_cast<const QDialog*>(window());
-    if (!dialog)
-        return false;
+    if (!dialog) return false;
     const auto buttons = dialog->findChildren<QPushButton*>();
     for (const QPushButton* button : buttons)
-        if (button->isDefault() && button->isVisible())
-            return true;
+        if (button->isDefault() && button->isVisible()) return true;
     return false;
 }
 
@@ -163,8 +159,7 @@ void TEditN::keyPressEvent(QKeyEvent* event)
 
     // The Enter character moves on to the next control when it reaches the
     // field: Shift+Enter always, plain Enter when no default button takes it.
-    if (IsEnterKey(event)
-        && (mods == Qt::ShiftModifier || (mods == Qt::NoModifier && !DefaultButtonTakesEnter()))) {
+    if (IsEnterKey(event) && (mods == Qt::ShiftModifier || (mods == Qt::NoModifier && !DefaultButtonTakesEnter()))) {
         focusNextChild();
         event->accept();
         return;
@@ -185,9 +180,8 @@ void TEditN::keyPressEvent(QKeyEvent* event)
     if (charCase_ == ecUpperCase && !event->text().isEmpty() && event->text().at(0).isPrint()) {
         const QString upper = ToUpper(event->text());
         if (upper != event->text()) {
-            QKeyEvent converted(event->type(), event->key(), event->modifiers(),
-                                event->nativeScanCode(), event->nativeVirtualKey(),
-                                event->nativeModifiers(), upper, event->isAutoRepeat(),
+            QKeyEvent converted(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                                event->nativeVirtualKey(), event->nativeModifiers(), upper, event->isAutoRepeat(),
                                 quint16(event->count()), event->device());
             QLineEdit::keyPressEvent(&converted);
             event->setAccepted(converted.isAccepted());

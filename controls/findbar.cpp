@@ -15,7 +15,9 @@
 using qvbase::TextEncoding;
 
 TFindBar::TFindBar(TSectionListBox* list, TFindLayout layout, QWidget* parent)
-    : QFrame(parent), list_(list), finder_(layout)
+    : QFrame(parent)
+    , list_(list)
+    , finder_(layout)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     auto* rows = new QVBoxLayout(this);
@@ -50,8 +52,8 @@ TFindBar::TFindBar(TSectionListBox* list, TFindLayout layout, QWidget* parent)
     scope_->addItem(favorites ? QStringLiteral("Captions and paths") : QStringLiteral("Names and values"));
     scope_->addItem(favorites ? QStringLiteral("Captions") : QStringLiteral("Names"));
     scope_->addItem(favorites ? QStringLiteral("Paths") : QStringLiteral("Values"));
-    for (QWidget* w : {static_cast<QWidget*>(matchCase_), static_cast<QWidget*>(wholeWords_),
-                       static_cast<QWidget*>(scope_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(matchCase_), static_cast<QWidget*>(wholeWords_), static_cast<QWidget*>(scope_)})
         w->setFocusPolicy(Qt::ClickFocus);
     options->addWidget(matchCase_);
     options->addWidget(wholeWords_);
@@ -121,8 +123,10 @@ bool TFindBar::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (key->modifiers() & Qt::ShiftModifier) FindPrevious();
-            else FindNext();
+            if (key->modifiers() & Qt::ShiftModifier)
+                FindPrevious();
+            else
+                FindNext();
             return true;
         case Qt::Key_Escape:
             Close();
@@ -152,7 +156,7 @@ QString Wrapping(TFindMove move)
                                        : QStringLiteral(" (passed the bottom, went on from the top)");
 }
 
-} // namespace
+}  // namespace
 
 void TFindBar::Stop()
 {
@@ -189,8 +193,7 @@ void TFindBar::Find(TFindMove move)
         return;
     }
     // A step from the selected entry needs every match.
-    while (!finder_.Work(1.0)) {
-    }
+    while (!finder_.Work(1.0)) {}
     const std::vector<TFindHit>& matches = finder_.Matches();
     const TFindStep step = StepTo(matches, from, move);
     if (step.Index < 0) {

@@ -38,7 +38,7 @@ public:
     QLineEdit* Field() const { return field_; }
     QCheckBox* MatchCase() const { return matchCase_; }
     QCheckBox* WholeWords() const { return wholeWords_; }
-    QComboBox* Scope() const { return scope_; }   // items in TFindScope order
+    QComboBox* Scope() const { return scope_; }  // items in TFindScope order
     TFindOptions Options() const;
     QString Note() const { return note_; }
 
@@ -72,5 +72,5 @@ private:
     QToolButton* close_;
     QString note_;
     QTimer slices_;
-    bool selected_ = false;   // the search under way has selected its entry
+    bool selected_ = false;  // the search under way has selected its entry
 };

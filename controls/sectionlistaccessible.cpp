@@ -51,8 +51,7 @@ TSectionListAccessible::~TSectionListAccessible()
 
 void TSectionListAccessible::DropRows()
 {
-    for (const QAccessible::Id id : std::as_const(rows_))
-        QAccessible::deleteAccessibleInterface(id);
+    for (const QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
     rows_.clear();
 }
 
@@ -105,7 +104,8 @@ QString TSectionListAccessible::text(QAccessible::Text t) const
 // A row
 
 TSectionRowAccessible::TSectionRowAccessible(TSectionListBox* list, int row)
-    : list_(list), row_(row)
+    : list_(list)
+    , row_(row)
 {
 }
 
@@ -204,8 +204,8 @@ void TSectionRowAccessible::doAction(const QString& actionName)
     bool hasItems = false;
     bool expanded = false;
     if (!Header(section, hasItems, expanded) || !hasItems) return;
-    if (actionName == toggleAction() || (actionName == ExpandAction() && !expanded)
-        || (actionName == CollapseAction() && expanded))
+    if (actionName == toggleAction() || (actionName == ExpandAction() && !expanded) ||
+        (actionName == CollapseAction() && expanded))
         list_->UserToggle(section);
 }
 

@@ -38,14 +38,21 @@ std::optional<TRowKey> RowKeyOf(int key)
 {
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Left: return TRowKey::Up;
+    case Qt::Key_Left:
+        return TRowKey::Up;
     case Qt::Key_Down:
-    case Qt::Key_Right: return TRowKey::Down;
-    case Qt::Key_Home: return TRowKey::Home;
-    case Qt::Key_End: return TRowKey::End;
-    case Qt::Key_PageUp: return TRowKey::PageUp;
-    case Qt::Key_PageDown: return TRowKey::PageDown;
-    default: return std::nullopt;
+    case Qt::Key_Right:
+        return TRowKey::Down;
+    case Qt::Key_Home:
+        return TRowKey::Home;
+    case Qt::Key_End:
+        return TRowKey::End;
+    case Qt::Key_PageUp:
+        return TRowKey::PageUp;
+    case Qt::Key_PageDown:
+        return TRowKey::PageDown;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -60,7 +67,7 @@ TSectionListBox::TSectionListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    FontsChanged();   // and from here on at every FontChange
+    FontsChanged();  // and from here on at every FontChange
     look_.Resolve(colors_, palette());
 
     // Every pixel of the viewport is painted by paintEvent.
@@ -298,7 +305,7 @@ void TSectionListBox::ScrollToRow(int row)
 
 void TSectionListBox::paintEvent(QPaintEvent* event)
 {
-    look_.Resolve(colors_, palette());   // in the colour group of the widget's present state
+    look_.Resolve(colors_, palette());  // in the colour group of the widget's present state
     QPainter painter(viewport());
     const QRect clip = event->rect();
     painter.fillRect(clip, look_.Color);
@@ -411,8 +418,8 @@ void TSectionListBox::PressRow(int row, bool onNode)
     } else {
         emit SubItemClick(section, sub);
         if (!self) return;
-        if (look_.URLAware && section < model_.Count()
-            && sub < static_cast<int>(model_.Section(section).SubItems.size())) {
+        if (look_.URLAware && section < model_.Count() &&
+            sub < static_cast<int>(model_.Section(section).SubItems.size())) {
             const QString text = DisplayText(section, sub);
             if (TSectionListPainter::IsUrl(text)) QDesktopServices::openUrl(QUrl::fromUserInput(text));
         }

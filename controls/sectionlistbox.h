@@ -24,8 +24,8 @@
 class TRowGeometry;
 class TSectionListAccessible;
 
-enum TActiveSection { asNode, asFull };    // where a press toggles a section
-enum TSectionFocus { sfNone, sfDash };     // focus mark of the selected row
+enum TActiveSection { asNode, asFull };  // where a press toggles a section
+enum TSectionFocus { sfNone, sfDash };   // focus mark of the selected row
 
 class TSectionListBox : public QAbstractScrollArea, private TSectionListObserver {
     Q_OBJECT
@@ -64,18 +64,18 @@ public:
     // the list shows the palette's colours (TSectionListColors). A text colour
     // that would not reach 4.5:1 on its background is shown black or white.
     // ShownLook tells what is on screen.
-    QColor Color() const { return colors_.Color; }                        // sub item rows and empty area
+    QColor Color() const { return colors_.Color; }  // sub item rows and empty area
     void SetColor(const QColor& color) { Recolor(&TSectionListColors::Color, color); }
-    QColor SectionColor() const { return colors_.SectionColor; }          // header bars
+    QColor SectionColor() const { return colors_.SectionColor; }  // header bars
     void SetSectionColor(const QColor& color) { Recolor(&TSectionListColors::SectionColor, color); }
     // The caption font: the list's font in bold until one is set.
     QFont SectionFont() const { return look_.SectionFont; }
     void SetSectionFont(const QFont& font);
     QColor SectionFontColor() const { return colors_.SectionFontColor; }  // caption text
     void SetSectionFontColor(const QColor& color) { Recolor(&TSectionListColors::SectionFontColor, color); }
-    QColor TextColor() const { return colors_.TextColor; }                // sub item text
+    QColor TextColor() const { return colors_.TextColor; }  // sub item text
     void SetTextColor(const QColor& color) { Recolor(&TSectionListColors::TextColor, color); }
-    QColor RuleColor() const { return colors_.RuleColor; }                // the line under a sub item row
+    QColor RuleColor() const { return colors_.RuleColor; }  // the line under a sub item row
     void SetRuleColor(const QColor& color) { Recolor(&TSectionListColors::RuleColor, color); }
     // Row heights: the heights set are the least; a font taller than they
     // allow makes the rows as high as its metrics need (its height plus a
@@ -84,21 +84,21 @@ public:
     void SetSectionHeight(int height) { Reshape(&TSectionListLook::SectionHeight, std::max(1, height)); }
     int SectionIndent() const { return look_.SectionIndent; }
     void SetSectionIndent(int indent) { Restyle(&TSectionListLook::SectionIndent, std::max(0, indent)); }
-    int SubItemHeight() const { return look_.SubItemHeight; }             // per text line
+    int SubItemHeight() const { return look_.SubItemHeight; }  // per text line
     void SetSubItemHeight(int height) { Reshape(&TSectionListLook::SubItemHeight, std::max(1, height)); }
     int SubItemIndent() const { return look_.SubItemIndent; }
     void SetSubItemIndent(int indent) { Reshape(&TSectionListLook::SubItemIndent, std::max(0, indent)); }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
-    bool OneExpanded() const { return oneExpanded_; }                     // expanding one contracts the others
+    bool OneExpanded() const { return oneExpanded_; }  // expanding one contracts the others
     void SetOneExpanded(bool one) { oneExpanded_ = one; }
     TListNodeType NodeType() const { return look_.NodeType; }
-    void SetNodeType(TListNodeType type);                                 // repaints at once, also when unchanged
+    void SetNodeType(TListNodeType type);  // repaints at once, also when unchanged
     TActiveSection ActiveSection() const { return activeSection_; }
     void SetActiveSection(TActiveSection active) { activeSection_ = active; }
-    bool ExpandDisable() const { return expandDisable_; }                 // the user may not expand
+    bool ExpandDisable() const { return expandDisable_; }  // the user may not expand
     void SetExpandDisable(bool disable) { expandDisable_ = disable; }
-    bool ContractDisable() const { return contractDisable_; }             // the user may not contract
+    bool ContractDisable() const { return contractDisable_; }  // the user may not contract
     void SetContractDisable(bool disable) { contractDisable_ = disable; }
     TSectionFocus SectionFocus() const { return sectionFocus_; }
     void SetSectionFocus(TSectionFocus focus);
@@ -106,27 +106,27 @@ public:
     void SetSelectionColor(const QColor& color) { Recolor(&TSectionListColors::SelectionColor, color); }
     QColor SelectionTextColor() const { return colors_.SelectionTextColor; }
     void SetSelectionTextColor(const QColor& color) { Recolor(&TSectionListColors::SelectionTextColor, color); }
-    bool Flat() const { return flat_; }                                   // single-line border instead of a sunken one
+    bool Flat() const { return flat_; }  // single-line border instead of a sunken one
     void SetFlat(bool flat);
-    bool URLAware() const { return look_.URLAware; }                      // draw and open web addresses as links
+    bool URLAware() const { return look_.URLAware; }  // draw and open web addresses as links
     void SetURLAware(bool aware) { Restyle(&TSectionListLook::URLAware, aware); }
     // How the bytes of captions and sub items read: UTF-8 unless told.
     qvbase::TextEncoding TextEncoding() const { return look_.Encoding; }
     void SetTextEncoding(qvbase::TextEncoding encoding);
     int ScrollWidth() const { return scrollWidth_; }
     void SetScrollWidth(int width);
-    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }             // lnGlyph: shown on contracted sections
+    QPixmap ExpandGlyph() const { return look_.ExpandGlyph; }  // lnGlyph: shown on contracted sections
     void SetExpandGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ExpandGlyph, glyph); }
-    QPixmap ContractGlyph() const { return look_.ContractGlyph; }         // lnGlyph: shown on expanded sections
+    QPixmap ContractGlyph() const { return look_.ContractGlyph; }  // lnGlyph: shown on expanded sections
     void SetContractGlyph(const QPixmap& glyph) { Restyle(&TSectionListLook::ContractGlyph, glyph); }
 
     // What is on screen, in viewport coordinates.
     int TopRow() const;
     void SetTopRow(int row);
-    int RowAt(const QPoint& pos) const;             // -1 outside every row
-    QRect RowRect(int row) const;                   // empty when the row is not on screen
+    int RowAt(const QPoint& pos) const;  // -1 outside every row
+    QRect RowRect(int row) const;        // empty when the row is not on screen
     int RowHeight(int row) const;
-    void ScrollToRow(int row);                      // the least scrolling that shows the row whole
+    void ScrollToRow(int row);  // the least scrolling that shows the row whole
     // The row's text as shown: the caption of a header, the sub item text of
     // a sub item row (line breaks as the row shows them); "" outside the list.
     QString RowText(int row) const;
@@ -161,8 +161,7 @@ private:
         viewport()->update();
     }
     // Stores a setting that changes no row height, and repaints.
-    template <class T>
-    void Restyle(T TSectionListLook::*setting, const T& value)
+    template <class T> void Restyle(T TSectionListLook::*setting, const T& value)
     {
         look_.*setting = value;
         viewport()->update();
@@ -174,7 +173,7 @@ private:
         look_.Measure();
         SectionListChanged();
     }
-    void SectionListChanged() override;             // lays out and repaints
+    void SectionListChanged() override;  // lays out and repaints
     void ApplyFrame();
     TRowGeometry Geometry() const;
     TSectionListPainter Painter() const { return TSectionListPainter(look_); }
@@ -205,6 +204,6 @@ private:
     TSectionFocus sectionFocus_ = sfDash;
     bool flat_ = false;
     int scrollWidth_ = 16;
-    QStyle* barStyle_ = nullptr;                    // keeps the scroll bar at ScrollWidth
-    mutable int layoutWidth_ = -1;                  // text width the cached line counts belong to
+    QStyle* barStyle_ = nullptr;    // keeps the scroll bar at ScrollWidth
+    mutable int layoutWidth_ = -1;  // text width the cached line counts belong to
 };

@@ -15,9 +15,9 @@ namespace {
 constexpr int kNodeSize = 8;
 constexpr int kNodeLeft = 4;
 constexpr int kRightMargin = 2;
-constexpr int kSectionMargin = 4;    // bevel and room above and below a caption
-constexpr int kLineMargin = 2;       // room between two sub item text lines
-constexpr double kRuleMix = 0.45;    // a rule in the palette's colours: this much of the text colour
+constexpr int kSectionMargin = 4;  // bevel and room above and below a caption
+constexpr int kLineMargin = 2;     // room between two sub item text lines
+constexpr double kRuleMix = 0.45;  // a rule in the palette's colours: this much of the text colour
 
 qvcontrast::TRgb Rgb(const QColor& color)
 {
@@ -61,9 +61,8 @@ void TSectionListLook::Resolve(const TSectionListColors& wanted, const QPalette&
     SelectionTextColor = ReadableOn(pick(wanted.SelectionTextColor, QPalette::HighlightedText), SelectionColor);
     TextColor = ReadableOn(pick(wanted.TextColor, QPalette::Text), Color);
     LinkColor = ReadableOn(palette.color(QPalette::Link), Color);
-    RuleColor = light && wanted.RuleColor.isValid()
-                    ? wanted.RuleColor
-                    : ToQColor(qvcontrast::Mix(Rgb(Color), Rgb(TextColor), kRuleMix));
+    RuleColor = light && wanted.RuleColor.isValid() ? wanted.RuleColor
+                                                    : ToQColor(qvcontrast::Mix(Rgb(Color), Rgb(TextColor), kRuleMix));
 }
 
 QRect TSectionListPainter::NodeBox(const QRect& row)
@@ -136,9 +135,9 @@ void TSectionListPainter::PaintNode(QPainter& painter, const QRect& box, const T
     }
     if (look_.NodeType == ln3D) {
         if (!hasItems)
-            qDrawShadeRect(&painter, box, look_.Palette, true, 1, 0);    // etched
+            qDrawShadeRect(&painter, box, look_.Palette, true, 1, 0);  // etched
         else
-            qDrawWinPanel(&painter, box, look_.Palette, expanded);        // raised, or sunken while expanded
+            qDrawWinPanel(&painter, box, look_.Palette, expanded);  // raised, or sunken while expanded
         return;
     }
     // Flat: a box with plus or minus in the caption colour, a dimmer empty box

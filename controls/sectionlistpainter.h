@@ -21,42 +21,42 @@ class QTextLayout;
 // palette is light (IsLightPalette); with a dark palette every colour comes
 // from the palette, so that a light look never lands on a dark desktop.
 struct TSectionListColors {
-    QColor Color;                 // sub item rows: Base
-    QColor SectionColor;          // header bars: Button
-    QColor SectionFontColor;      // captions: ButtonText
-    QColor SelectionColor;        // the selected sub item row: Highlight
-    QColor SelectionTextColor;    // HighlightedText
-    QColor TextColor;             // sub item text: Text
-    QColor RuleColor;             // the line under a row: between Base and Text
+    QColor Color;               // sub item rows: Base
+    QColor SectionColor;        // header bars: Button
+    QColor SectionFontColor;    // captions: ButtonText
+    QColor SelectionColor;      // the selected sub item row: Highlight
+    QColor SelectionTextColor;  // HighlightedText
+    QColor TextColor;           // sub item text: Text
+    QColor RuleColor;           // the line under a row: between Base and Text
 };
 
 // A palette is light when its window colour is (HSL lightness above 128).
 bool IsLightPalette(const QPalette& palette);
 
 struct TSectionListLook {
-    QFont Font;                   // sub item text
-    QFont SectionFont;            // captions
-    QPalette Palette;             // 3D bevels
+    QFont Font;         // sub item text
+    QFont SectionFont;  // captions
+    QPalette Palette;   // 3D bevels
     // The colours shown, from Resolve: every text colour reaches 4.5:1 on the
     // background it is drawn on.
-    QColor Color;                 // sub item rows
-    QColor SectionColor;          // header bars
-    QColor SectionFontColor;      // captions
-    QColor SelectionColor;        // the selected sub item row
+    QColor Color;             // sub item rows
+    QColor SectionColor;      // header bars
+    QColor SectionFontColor;  // captions
+    QColor SelectionColor;    // the selected sub item row
     QColor SelectionTextColor;
-    QColor TextColor;             // sub item text
-    QColor LinkColor;             // web addresses
-    QColor RuleColor;             // the line under a sub item row
-    int SectionHeight = 18;       // at least; see SectionRowHeight
-    int SectionIndent = 14;       // caption text from the left edge
-    int SubItemHeight = 13;       // per text line, at least; see LineHeight
-    int SubItemIndent = 14;       // sub item text from the left edge
-    int SectionFloor = 0;         // from the fonts' metrics; see Measure
+    QColor TextColor;        // sub item text
+    QColor LinkColor;        // web addresses
+    QColor RuleColor;        // the line under a sub item row
+    int SectionHeight = 18;  // at least; see SectionRowHeight
+    int SectionIndent = 14;  // caption text from the left edge
+    int SubItemHeight = 13;  // per text line, at least; see LineHeight
+    int SubItemIndent = 14;  // sub item text from the left edge
+    int SectionFloor = 0;    // from the fonts' metrics; see Measure
     int LineFloor = 0;
     TListNodeType NodeType = lnFlat;
-    QPixmap ExpandGlyph;          // lnGlyph: shown on contracted sections
-    QPixmap ContractGlyph;        // lnGlyph: shown on expanded sections
-    bool URLAware = false;        // web addresses underlined in the link colour
+    QPixmap ExpandGlyph;                                         // lnGlyph: shown on contracted sections
+    QPixmap ContractGlyph;                                       // lnGlyph: shown on expanded sections
+    bool URLAware = false;                                       // web addresses underlined in the link colour
     qvbase::TextEncoding Encoding = qvbase::TextEncoding::Utf8;  // of the captions and sub items
 
     // The height of a header row and of a sub item text line: the height set,
@@ -72,7 +72,10 @@ struct TSectionListLook {
 class TSectionListPainter {
 public:
     // The look must outlive the painter.
-    explicit TSectionListPainter(const TSectionListLook& look) : look_(look) {}
+    explicit TSectionListPainter(const TSectionListLook& look)
+        : look_(look)
+    {
+    }
 
     // The node box of a header row; a press near it toggles the section.
     static QRect NodeBox(const QRect& row);

@@ -4,7 +4,8 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-TSpeedItem::TSpeedItem(QWidget* parent) : QToolButton(parent)
+TSpeedItem::TSpeedItem(QWidget* parent)
+    : QToolButton(parent)
 {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
@@ -37,7 +38,8 @@ void TSpeedItem::leaveEvent(QEvent* event)
     update();
 }
 
-TSpeedBar::TSpeedBar(QWidget* parent) : QFrame(parent)
+TSpeedBar::TSpeedBar(QWidget* parent)
+    : QFrame(parent)
 {
     setFixedHeight(29);
 }
@@ -48,8 +50,7 @@ TSpeedItem* TSpeedBar::AddItem(const QString& objectName, int left, const QIcon&
     auto* item = new TSpeedItem(this);
     item->setObjectName(objectName);
     item->setIcon(glyph);
-    if (!hint.isEmpty())
-        item->setToolTip(hint);
+    if (!hint.isEmpty()) item->setToolTip(hint);
     if (!caption.isEmpty()) {
         item->setText(caption);
         item->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -52,12 +52,11 @@ QPixmap DrawGlyph(TBitBtnKind kind, bool enabled)
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 QIcon TBitBtn::Glyph(TBitBtnKind kind)
 {
-    if (kind == bkCustom)
-        return QIcon();
+    if (kind == bkCustom) return QIcon();
     // Drawn, never looked up in the icon theme (a look-up probes the file
     // system at length at every start).
     QIcon icon;
@@ -67,7 +66,8 @@ QIcon TBitBtn::Glyph(TBitBtnKind kind)
 }
 
 TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent)
-    : QPushButton(parent), kind_(kind)
+    : QPushButton(parent)
+    , kind_(kind)
 {
     setAutoDefault(true);  // the default frame follows the focus between buttons
     setIconSize(QSize(GlyphSize, GlyphSize));
@@ -82,10 +82,8 @@ TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent)
         modalResult_ = mrCancel;
     }
     connect(this, &QPushButton::clicked, this, [this] {
-        if (modalResult_ == mrNone)
-            return;
-        if (auto* dialog = qobject_cast<QDialog*>(window()))
-            dialog->done(modalResult_);
+        if (modalResult_ == mrNone) return;
+        if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->done(modalResult_);
     });
 }
 

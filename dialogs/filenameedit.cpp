@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "dialogs/core/filenamerules.h"
 #include "base/errors.h"
 #include "base/qtext.h"
+#include "dialogs/core/filenamerules.h"
 
 namespace {
 
@@ -25,7 +25,10 @@ constexpr int TextGap = 2;
 // The field: read-only, no auto select, the button kept at its right end.
 class FilenameField : public QLineEdit {
 public:
-    explicit FilenameField(QWidget* parent) : QLineEdit(parent) {}
+    explicit FilenameField(QWidget* parent)
+        : QLineEdit(parent)
+    {
+    }
 
     QToolButton* button = nullptr;
 
@@ -34,8 +37,8 @@ protected:
     {
         // Entering the field selects nothing.
         const Qt::FocusReason reason = event->reason();
-        const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                              || reason == Qt::ShortcutFocusReason;
+        const bool keyboard =
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
         QFocusEvent plain(QEvent::FocusIn, keyboard ? Qt::OtherFocusReason : reason);
         QLineEdit::focusInEvent(&plain);
     }
@@ -43,8 +46,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QLineEdit::resizeEvent(event);
-        if (!button)
-            return;
+        if (!button) return;
         const int frame = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
         button->setGeometry(width() - frame - ButtonWidth, frame, ButtonWidth, height() - 2 * frame);
     }
@@ -60,8 +62,8 @@ QIcon FolderGlyph()
     const QColor rim(0x80, 0x60, 0x00);
     p.setPen(rim);
     p.setBrush(QColor(0xE0, 0xB0, 0x30));
-    p.drawPolygon(QPolygon({QPoint(0, 1), QPoint(4, 1), QPoint(5, 2), QPoint(11, 2), QPoint(11, 4),
-                            QPoint(11, 11), QPoint(0, 11)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(0, 1), QPoint(4, 1), QPoint(5, 2), QPoint(11, 2), QPoint(11, 4), QPoint(11, 11), QPoint(0, 11)}));
     p.setBrush(QColor(0xFF, 0xE0, 0x70));
     p.drawPolygon(QPolygon({QPoint(2, 5), QPoint(13, 5), QPoint(11, 11), QPoint(0, 11)}));
     return QIcon(pixmap);
@@ -71,12 +73,10 @@ QIcon FolderGlyph()
 QStringList LocalPaths(const QMimeData* data)
 {
     QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
+    if (!data || !data->hasUrls()) return paths;
     const auto urls = data->urls();
     for (const QUrl& url : urls) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths << url.toLocalFile();
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths << url.toLocalFile();
     }
     return paths;
 }
@@ -94,7 +94,7 @@ bool ChooseDropAction(QDropEvent* event)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TFilenameEdit::TFilenameEdit(QWidget* parent)
     : QWidget(parent)
@@ -185,12 +185,10 @@ void TFilenameEdit::SetInitialDir(const QString& dir)
 
 void TFilenameEdit::DropPaths(const QStringList& paths)
 {
-    if (paths.isEmpty() || paths.first().isEmpty())
-        return;
+    if (paths.isEmpty() || paths.first().isEmpty()) return;
     const std::string path = ToBytes(paths.first());
     const std::string refusal = filenamerules::DropRefusal(path);
-    if (!refusal.empty())
-        throw EAppError(refusal);
+    if (!refusal.empty()) throw EAppError(refusal);
     SetText(FromBytes(filenamerules::QuotedPath(path)));
 }
 
@@ -199,17 +197,14 @@ void TFilenameEdit::ButtonClick()
     using namespace filenamerules;
     QString name = FileName();
     bool action = true;
-    if (OnBeforeDialog)
-        OnBeforeDialog(name, action);
-    if (!action)
-        return;
+    if (OnBeforeDialog) OnBeforeDialog(name, action);
+    if (!action) return;
 
     // A usable name in the field: the dialog starts in its folder, with it.
     const std::string n = ToBytes(name);
     if (IsValidFileName(n)) {
         const QString folder = FromBytes(FolderOf(n));
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            SetInitialDir(folder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) SetInitialDir(folder);
         const std::string part = NameOf(n);
         dialogFileName_ = part.empty() || !IsValidFileName(part) ? QString() : name;
     }
@@ -250,8 +245,7 @@ void TFilenameEdit::ButtonClick()
     if (!dialog)  // the chooser went away while the dialog ran
         return;
     // The focus comes back to the field, confirmed or not.
-    if (!edit_->isActiveWindow())
-        edit_->activateWindow();
+    if (!edit_->isActiveWindow()) edit_->activateWindow();
     edit_->setFocus(Qt::OtherFocusReason);
     if (confirmed && !dialog->selectedFiles().isEmpty()) {
         const QString chosen = dialog->selectedFiles().first();
@@ -282,8 +276,7 @@ void TFilenameEdit::dropEvent(QDropEvent* event)
 {
     const QStringList paths = LocalPaths(event->mimeData());
     event->ignore();
-    if (paths.isEmpty() || !ChooseDropAction(event))
-        return;
+    if (paths.isEmpty() || !ChooseDropAction(event)) return;
     DropPaths(paths);  // a refused name raises; the application shows the error
     event->accept();
 }

@@ -14,8 +14,7 @@
 namespace {
 
 // A label whose text ends at x = `right`, however wide the font makes it.
-QLabel* RightJustifiedLabel(const QString& text, int right, int top, int width, int height,
-                            QWidget* parent)
+QLabel* RightJustifiedLabel(const QString& text, int right, int top, int width, int height, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -26,7 +25,7 @@ QLabel* RightJustifiedLabel(const QString& text, int right, int top, int width, 
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TfmNewSection::TfmNewSection(QWidget* parent)
     // A small dialog with a title and no buttons on its border: nothing to
@@ -94,8 +93,7 @@ int TfmNewSection::ShowModal()
     }
 
     QWidget* target = lastFocus_ ? lastFocus_.data() : focusWidget();
-    if (!target || !target->isEnabled() || !isAncestorOf(target))
-        target = FirstEnabledControl();
+    if (!target || !target->isEnabled() || !isAncestorOf(target)) target = FirstEnabledControl();
     if (target) {
         target->setFocus(Qt::OtherFocusReason);
         // Typing replaces the preset text instead of joining it.
@@ -134,8 +132,7 @@ QWidget* TfmNewSection::FirstEnabledControl() const
 {
     for (QWidget* w : {static_cast<QWidget*>(edSectionName), static_cast<QWidget*>(edSubitemString),
                        static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2)}) {
-        if (w->isEnabled() && !w->isHidden())
-            return w;
+        if (w->isEnabled() && !w->isHidden()) return w;
     }
     return nullptr;
 }
@@ -147,10 +144,8 @@ QPoint TfmNewSection::CentredOnScreen()
         screen = active->screen();
     else if (parentWidget())
         screen = parentWidget()->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QPoint(0, 0);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return QPoint(0, 0);
     const QRect area = screen->geometry();
     // The frame counts as far as the window system tells it before the
     // window is first shown.
@@ -161,9 +156,8 @@ QPoint TfmNewSection::CentredOnScreen()
                   area.y() + std::max(0, (area.height() - size.height()) / 2));
 }
 
-void TfmNewSection::Prepare(const QString& title, const QString& sectionName, bool nameEnabled,
-                            const QString& subItem, std::optional<TEditCharCase> subItemCase,
-                            std::optional<TEditCharCase> nameCase)
+void TfmNewSection::Prepare(const QString& title, const QString& sectionName, bool nameEnabled, const QString& subItem,
+                            std::optional<TEditCharCase> subItemCase, std::optional<TEditCharCase> nameCase)
 {
     setWindowTitle(title);
     if (nameCase) edSectionName->SetCharCase(*nameCase);

@@ -2,16 +2,16 @@
 
 #include "base/errors.h"
 #include "base/qtext.h"
-#include "inifile/fileio.h"
 #include "dialogs/newsection_u.h"
+#include "inifile/fileio.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
-#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +33,7 @@ QWidget* DialogParent()
 
 TPrompts* currentPrompts = nullptr;
 
-} // namespace
+}  // namespace
 
 bool TQtPrompts::Confirm(const std::string& text)
 {
@@ -62,27 +62,25 @@ bool TQtPrompts::InputQuery(const std::string& caption, const std::string& promp
         edit->setMaxLength(std::max<int>(255, static_cast<int>(preset.size())));
     }
     dialog.setTextValue(preset);
-    if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->selectAll();
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->selectAll();
     // Wide enough for the title (with room for the window manager's buttons)
     // and for a long path in the field, within the screen.
     const QFontMetrics metrics(dialog.font());
-    const int wanted = std::max(metrics.horizontalAdvance(dialog.windowTitle()) + 160,
-                                metrics.horizontalAdvance(preset) + 60);
+    const int wanted =
+        std::max(metrics.horizontalAdvance(dialog.windowTitle()) + 160, metrics.horizontalAdvance(preset) + 60);
     const int screenWidth = dialog.screen() ? dialog.screen()->availableGeometry().width() : 1024;
     dialog.resize(std::clamp(wanted, 360, std::max(360, screenWidth * 3 / 4)), dialog.sizeHint().height());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     // Text the user left as it was keeps its bytes, also where they are not
     // valid in the local encoding.
-    if (dialog.textValue() != preset)
-        value = ToBytes(dialog.textValue());
+    if (dialog.textValue() != preset) value = ToBytes(dialog.textValue());
     return true;
 }
 
 void TQtPrompts::ShowException(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), MessageText(text), QMessageBox::Ok, DialogParent());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"), MessageText(text), QMessageBox::Ok,
+                    DialogParent());
     box.exec();
 }
 
@@ -117,10 +115,9 @@ void SetAppPrompts(TPrompts* prompts)
 
 void OfferToRestore(const std::string& fileName)
 {
-    if (qvini::FindInterruptedWrite(fileName).kind != qvini::InterruptedWrite::Interrupted)
-        return;
+    if (qvini::FindInterruptedWrite(fileName).kind != qvini::InterruptedWrite::Interrupted) return;
     if (!AppPrompts().Confirm(fileName + " was being rewritten when Quorvel stopped, and is not whole.\r\n"
-                              "Put back its contents from before that change?"))
+                                         "Put back its contents from before that change?"))
         return;
     int reason = 0;
     if (!qvini::RestoreInterruptedWrite(fileName, &reason))

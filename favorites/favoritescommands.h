@@ -15,7 +15,9 @@ struct TSelection;
 class TFavoritesCommands {
 public:
     TFavoritesCommands(TSectionListModel& favorites, const TSelection& selection, std::string file)
-        : favorites_(favorites), selection_(selection), file_(std::move(file))
+        : favorites_(favorites)
+        , selection_(selection)
+        , file_(std::move(file))
     {
     }
 

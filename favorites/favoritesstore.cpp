@@ -98,7 +98,7 @@ std::string Storable(std::string text, const std::string& where, std::vector<std
     return text;
 }
 
-} // namespace
+}  // namespace
 
 bool FitsOneLine(const std::string& text)
 {
@@ -126,10 +126,10 @@ TFavoritesLoad ReadFavorites(const std::string& fileName)
     };
     std::int64_t sections = backed(count, extent.lastSection);
     if (count > sections)
-        cut("[SECTIONS] COUNT=" + std::to_string(count) + ": the file holds "
-            + (extent.lastSection > 0 ? "sections up to SECTION" + std::to_string(extent.lastSection)
-                                      : std::string("no section of the list"))
-            + "; the rest were not read.");
+        cut("[SECTIONS] COUNT=" + std::to_string(count) + ": the file holds " +
+            (extent.lastSection > 0 ? "sections up to SECTION" + std::to_string(extent.lastSection)
+                                    : std::string("no section of the list")) +
+            "; the rest were not read.");
     for (std::int64_t n = 1; n <= sections; ++n) {
         if (budget-- <= 0) {
             cut("SECTION" + std::to_string(n) + " and after: more entries than the file can hold; they were not read.");
@@ -142,12 +142,12 @@ TFavoritesLoad ReadFavorites(const std::string& fileName)
         const auto last = extent.lastSubItem.find(n);
         std::int64_t subItems = backed(subCount, last != extent.lastSubItem.end() ? last->second : 0);
         if (subCount > subItems)
-            cut(name + " SUBITEMCOUNT=" + std::to_string(subCount) + ": the file holds "
-                + (subItems > 0 ? "paths up to SUBITEM" + std::to_string(subItems) : std::string("no path"))
-                + "; the rest were not read.");
+            cut(name + " SUBITEMCOUNT=" + std::to_string(subCount) + ": the file holds " +
+                (subItems > 0 ? "paths up to SUBITEM" + std::to_string(subItems) : std::string("no path")) +
+                "; the rest were not read.");
         if (subItems > budget) {
-            cut(name + " SUBITEM" + std::to_string(budget + 1)
-                + " and after: more entries than the file can hold; they were not read.");
+            cut(name + " SUBITEM" + std::to_string(budget + 1) +
+                " and after: more entries than the file can hold; they were not read.");
             subItems = budget;
             sections = n;  // nothing after this one either
         }

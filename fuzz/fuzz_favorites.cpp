@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::string(::mkdtemp(pattern));
     }();
     const std::string file = dir + "/fav.ini";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const TFavoritesLoad load = ReadFavorites(file);
     std::size_t entries = 0;
     for (const TListSection& s : load.Sections) entries += 1 + s.SubItems.size();

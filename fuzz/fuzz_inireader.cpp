@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.SetText(bytes);
     if (doc.Text() != bytes) std::abort();
     std::size_t reports = 0;
-    qvini::ScanIniView(bytes, [&](std::string_view) { ++reports; }, [&](std::string_view, std::string_view) { ++reports; });
+    qvini::ScanIniView(
+        bytes, [&](std::string_view) { ++reports; }, [&](std::string_view, std::string_view) { ++reports; });
     char buffer[64];
     (void)doc.GetString(nullptr, nullptr, nullptr, buffer, sizeof buffer);
     return 0;

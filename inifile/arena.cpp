@@ -17,7 +17,10 @@ namespace {
 constexpr std::size_t kBig = 1u << 20;
 constexpr std::size_t kHuge = 2u << 20;
 
-std::size_t MappedSize(std::size_t bytes) { return (bytes + kHuge - 1) & ~(kHuge - 1); }
+std::size_t MappedSize(std::size_t bytes)
+{
+    return (bytes + kHuge - 1) & ~(kHuge - 1);
+}
 
 class BigBlockResource final : public std::pmr::memory_resource {
     void* do_allocate(std::size_t bytes, std::size_t alignment) override
@@ -48,10 +51,13 @@ class BigBlockResource final : public std::pmr::memory_resource {
             ::munmap(p, MappedSize(bytes));
     }
 
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
 };
 
-} // namespace
+}  // namespace
 
 std::pmr::memory_resource* BigBlocks()
 {
@@ -95,7 +101,10 @@ Arena::~Arena()
     for (const Block& b : blocks_) BigBlocks()->deallocate(b.data, b.size, alignof(std::max_align_t));
 }
 
-void Arena::Reserve(std::size_t bytes) { next_ = std::max<std::size_t>(bytes, 4096); }
+void Arena::Reserve(std::size_t bytes)
+{
+    next_ = std::max<std::size_t>(bytes, 4096);
+}
 
 void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)
 {
@@ -118,4 +127,4 @@ void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)
     return p;
 }
 
-} // namespace qvini
+}  // namespace qvini

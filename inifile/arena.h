@@ -52,4 +52,4 @@ private:
     std::size_t next_ = 64 * 1024;
 };
 
-} // namespace qvini
+}  // namespace qvini

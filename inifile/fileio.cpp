@@ -1,7 +1,6 @@
 #include "inifile/fileio.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qvini {
@@ -24,7 +24,10 @@ namespace {
 
 class Fd {
 public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
+    explicit Fd(int fd = -1)
+        : fd_(fd)
+    {
+    }
     ~Fd()
     {
         if (fd_ >= 0) ::close(fd_);
@@ -53,7 +56,10 @@ private:
 };
 
 // The reason of the last failure, never 0.
-int Reason(int fallback = EIO) { return errno != 0 ? errno : fallback; }
+int Reason(int fallback = EIO)
+{
+    return errno != 0 ? errno : fallback;
+}
 
 bool PWriteAll(int fd, const char* data, std::size_t size, off_t offset)
 {
@@ -227,8 +233,8 @@ std::string CacheFolder()
         (void)::mkdir(base.c_str(), 0700);
         (void)::mkdir(folder.c_str(), 0700);
         struct stat st {};
-        if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid
-            && ::access(folder.c_str(), W_OK | X_OK) == 0)
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+            ::access(folder.c_str(), W_OK | X_OK) == 0)
             return folder;
     }
     return {};
@@ -252,8 +258,8 @@ struct CopyHeader {
 
 std::string HeaderText(const CopyHeader& h)
 {
-    return std::string(kCopyMagic) + h.path + "\n" + std::to_string(h.oldSize) + " " + std::to_string(h.oldHash) + " "
-        + std::to_string(h.newSize) + " " + std::to_string(h.newHash) + "\n";
+    return std::string(kCopyMagic) + h.path + "\n" + std::to_string(h.oldSize) + " " + std::to_string(h.oldHash) + " " +
+           std::to_string(h.newSize) + " " + std::to_string(h.newHash) + "\n";
 }
 
 // Reads a safety copy's header (and, with body, the old contents after it).
@@ -307,9 +313,9 @@ std::string WriteCopy(const std::string& absolute, std::string_view old, std::st
     const auto tryAt = [&](const std::string& copy) {
         Fd fd(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd.ok()) return false;
-        const bool ok = PWriteAll(fd.get(), header.data(), header.size(), 0)
-            && PWriteAll(fd.get(), old.data(), old.size(), static_cast<off_t>(header.size())) && ::fsync(fd.get()) == 0
-            && fd.close();
+        const bool ok = PWriteAll(fd.get(), header.data(), header.size(), 0) &&
+                        PWriteAll(fd.get(), old.data(), old.size(), static_cast<off_t>(header.size())) &&
+                        ::fsync(fd.get()) == 0 && fd.close();
         if (!ok) {
             const int saved = errno;
             (void)::unlink(copy.c_str());
@@ -342,8 +348,8 @@ int RewriteInPlace(const std::string& path, std::string_view bytes)
     const std::size_t oldSize = static_cast<std::size_t>(st.st_size);
     const std::size_t newSize = bytes.size();
     if (newSize > oldSize) {
-        if (!PWriteAll(fd.get(), bytes.data() + oldSize, newSize - oldSize, static_cast<off_t>(oldSize))
-            || ::fdatasync(fd.get()) != 0) {
+        if (!PWriteAll(fd.get(), bytes.data() + oldSize, newSize - oldSize, static_cast<off_t>(oldSize)) ||
+            ::fdatasync(fd.get()) != 0) {
             const int reason = Reason();
             (void)::ftruncate(fd.get(), static_cast<off_t>(oldSize));
             return reason;
@@ -418,8 +424,7 @@ int Replace(const std::string& fileName, const std::string& bytes)
         // Owner first: a change of owner may clear the set-id bits that fchmod
         // restores. ACLs before the mode: the mode's group bits are the ACL mask.
         bool kept = true;
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            kept = ::fchown(fd.get(), st.st_uid, st.st_gid) == 0;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) kept = ::fchown(fd.get(), st.st_uid, st.st_gid) == 0;
         struct stat now {};
         kept = kept && ::fstat(fd.get(), &now) == 0 && now.st_uid == st.st_uid && now.st_gid == st.st_gid;
         kept = kept && CopyAttributes(path, fd.get()) && ::fchmod(fd.get(), st.st_mode & 07777) == 0;
@@ -447,7 +452,7 @@ struct HeldLock {
 };
 thread_local std::vector<HeldLock> tHeld;
 
-} // namespace
+}  // namespace
 
 bool ReplaceFileContents(const std::string& fileName, const std::string& bytes, int* reason)
 {
@@ -511,7 +516,8 @@ InterruptedWrite FindInterruptedWrite(const std::string& fileName)
         // The cache folder is looked at only when it exists already.
         std::vector<std::string> bases;
         if (const char* x = std::getenv("XDG_CACHE_HOME"); x != nullptr && x[0] == '/') bases.emplace_back(x);
-        if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') bases.push_back(std::string(h) + "/.cache");
+        if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/')
+            bases.push_back(std::string(h) + "/.cache");
         if (const char* t = std::getenv("TMPDIR"); t != nullptr && t[0] == '/') bases.emplace_back(t);
         bases.emplace_back("/tmp");
         candidates.clear();
@@ -558,4 +564,4 @@ bool RestoreInterruptedWrite(const std::string& fileName, int* reason)
     return true;
 }
 
-} // namespace qvini
+}  // namespace qvini

@@ -86,4 +86,4 @@ InterruptedWrite FindInterruptedWrite(const std::string& fileName);
 // safe against a kill), then removes the copy. *reason as for ReplaceFileContents.
 bool RestoreInterruptedWrite(const std::string& fileName, int* reason = nullptr);
 
-} // namespace qvini
+}  // namespace qvini

@@ -21,7 +21,7 @@ struct ReadFd {
     }
 };
 
-} // namespace
+}  // namespace
 
 FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes, int* reason)
 {
@@ -93,4 +93,4 @@ FileState ReadWholeFile(const std::string& fileName, std::pmr::string& bytes, in
     return FileState::Loaded;
 }
 
-} // namespace qvini
+}  // namespace qvini

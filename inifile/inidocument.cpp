@@ -10,7 +10,10 @@ namespace {
 
 constexpr std::size_t kMaxText = 0xFFFFFFF0u;
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -26,7 +29,10 @@ std::string_view Unquote(std::string_view v)
     return v;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 bool ValidSectionName(std::string_view s)
 {
@@ -35,8 +41,8 @@ bool ValidSectionName(std::string_view s)
 
 bool ValidIdentName(std::string_view s)
 {
-    return !s.empty() && s.find_first_of("\r\n=") == std::string_view::npos && s.front() != '['
-        && s.front() != ';' && s.front() != '#';
+    return !s.empty() && s.find_first_of("\r\n=") == std::string_view::npos && s.front() != '[' && s.front() != ';' &&
+           s.front() != '#';
 }
 
 // Fills a caller's buffer with a list of names the way the profile read does:
@@ -45,7 +51,11 @@ bool ValidIdentName(std::string_view s)
 // count is size - 2.
 class ListWriter {
 public:
-    ListWriter(char* buffer, std::uint32_t size) : buf_(buffer), size_(size) {}
+    ListWriter(char* buffer, std::uint32_t size)
+        : buf_(buffer)
+        , size_(size)
+    {
+    }
 
     bool Full() const { return need_ > size_; }
 
@@ -83,12 +93,14 @@ private:
     std::size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- storage
 
 IniDocument::Storage::Storage()
-    : text(BigBlocks()), sections(&pool), sectionTable(&pool)
+    : text(BigBlocks())
+    , sections(&pool)
+    , sectionTable(&pool)
 {
 }
 
@@ -293,7 +305,7 @@ void IniDocument::IndexSections()
         const std::string_view name = Name(s.header);
         if (name.empty()) continue;
         storage_->sectionTable.Add(HashName(name), i,
-                          [&](std::uint32_t id) { return SameName(Name((*sections_)[id].header), name); });
+                                   [&](std::uint32_t id) { return SameName(Name((*sections_)[id].header), name); });
     }
     sectionsIndexed_ = true;
 }
@@ -305,8 +317,7 @@ void IniDocument::IndexIdents(Section& section)
         const Line& l = section.body[i];
         if (l.kind != kIdent || l.nameE == l.nameB) continue;
         const std::string_view name = Name(l);
-        section.idents.Add(HashName(name), i,
-                           [&](std::uint32_t id) { return SameName(Name(section.body[id]), name); });
+        section.idents.Add(HashName(name), i, [&](std::uint32_t id) { return SameName(Name(section.body[id]), name); });
     }
     section.indexed = true;
 }
@@ -329,8 +340,8 @@ IniDocument::Line* IniDocument::FindIdent(Section& section, std::string_view nam
 {
     if (name.empty()) return nullptr;
     if (!section.indexed) IndexIdents(section);
-    const std::uint32_t id = section.idents.Find(
-        HashName(name), [&](std::uint32_t i) { return SameName(Name(section.body[i]), name); });
+    const std::uint32_t id =
+        section.idents.Find(HashName(name), [&](std::uint32_t i) { return SameName(Name(section.body[i]), name); });
     return id == NameTable::kNone ? nullptr : &section.body[id];
 }
 
@@ -431,7 +442,7 @@ IniDocument::Edit IniDocument::PutString(const char* section, const char* key, c
         const auto id = static_cast<std::uint32_t>(sections_->size() - 1);
         if (sectionsIndexed_)
             storage_->sectionTable.Add(HashName(sec), id,
-                              [&](std::uint32_t i) { return SameName(Name((*sections_)[i].header), sec); });
+                                       [&](std::uint32_t i) { return SameName(Name((*sections_)[i].header), sec); });
         return Edit::Changed;
     }
 
@@ -572,4 +583,4 @@ bool IniDocument::Save(const std::string& fileName, int* reason) const
     return ReplaceFileContents(fileName, Text(), reason);
 }
 
-} // namespace qvini
+}  // namespace qvini

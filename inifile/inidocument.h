@@ -73,8 +73,7 @@ public:
     // The profile read, with its null-argument meanings, buffer limits and
     // return values (see GetPrivateProfileStringA). buffer may be null only
     // when size is 0.
-    std::uint32_t GetString(const char* section, const char* key, const char* def, char* buffer,
-                            std::uint32_t size);
+    std::uint32_t GetString(const char* section, const char* key, const char* def, char* buffer, std::uint32_t size);
 
     enum class Edit {
         None,     // nothing to delete or erase: the file needs no write
@@ -141,7 +140,10 @@ private:
     // case-folded hash of a name; the first name added wins.
     class NameTable {
     public:
-        explicit NameTable(std::pmr::memory_resource* memory) : slots_(memory) {}
+        explicit NameTable(std::pmr::memory_resource* memory)
+            : slots_(memory)
+        {
+        }
         void Reset(std::size_t expected);
         template <class Same> std::uint32_t Find(std::uint32_t hash, Same same) const;
         template <class Same> void Add(std::uint32_t hash, std::uint32_t id, Same same);
@@ -158,12 +160,16 @@ private:
     };
 
     struct Section {
-        explicit Section(std::pmr::memory_resource* memory) : body(memory), idents(memory) {}
+        explicit Section(std::pmr::memory_resource* memory)
+            : body(memory)
+            , idents(memory)
+        {
+        }
         Line header;                  // unused for the lines before the first section
         std::pmr::vector<Line> body;  // the lines after the header, up to the next one
         bool erased = false;
         bool indexed = false;
-        NameTable idents;             // body positions of ident lines
+        NameTable idents;  // body positions of ident lines
     };
 
     // Everything read or built from one text, freed as a whole.
@@ -198,8 +204,8 @@ private:
     std::pmr::vector<Section>* sections_ = nullptr;  // storage_->sections
     std::uint32_t bomLen_ = 0;
     bool finalNewline_ = true;
-    std::uint8_t eol_ = kEolLf;  // line end for new lines: the file's dominant one
-    bool sectionsIndexed_ = false;  // sectionTable and the last-found cache are valid
+    std::uint8_t eol_ = kEolLf;                     // line end for new lines: the file's dominant one
+    bool sectionsIndexed_ = false;                  // sectionTable and the last-found cache are valid
     std::uint32_t lastSection_ = NameTable::kNone;  // the section last found, and the name it was found by
     std::string lastSectionName_;
     FileState state_ = FileState::Missing;
@@ -208,4 +214,4 @@ private:
     std::string oddByte_;  // a UTF-16 file's odd last byte
 };
 
-} // namespace qvini
+}  // namespace qvini

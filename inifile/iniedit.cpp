@@ -18,19 +18,28 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool HasBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool HasBreakOrZero(std::string_view s)
+{
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
-[[noreturn]] void Refuse(const std::string& message) { throw EAppError(message); }
+[[noreturn]] void Refuse(const std::string& message)
+{
+    throw EAppError(message);
+}
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string Reason(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
 
 std::string CheckSection(std::string_view section)
 {
     const std::string_view name = Trim(section);
     if (name.empty()) Refuse("The section name is empty." + std::string(kUnchanged));
     if (HasBreakOrZero(name) || name.find(']') != name.npos)
-        Refuse("Invalid section name - " + std::string(section)
-               + ": a section name cannot hold \"]\", a line break or a zero byte.");
+        Refuse("Invalid section name - " + std::string(section) +
+               ": a section name cannot hold \"]\", a line break or a zero byte.");
     return std::string(name);
 }
 
@@ -38,10 +47,10 @@ std::string CheckIdent(std::string_view ident)
 {
     const std::string_view name = Trim(ident);
     if (name.empty()) Refuse("The ident name is empty." + std::string(kUnchanged));
-    if (HasBreakOrZero(name) || name.find('=') != name.npos || name.front() == '[' || name.front() == ';'
-        || name.front() == '#')
-        Refuse("Invalid ident name - " + std::string(ident)
-               + ": an ident cannot hold \"=\", a line break or a zero byte, nor start with \"[\", \";\" or \"#\".");
+    if (HasBreakOrZero(name) || name.find('=') != name.npos || name.front() == '[' || name.front() == ';' ||
+        name.front() == '#')
+        Refuse("Invalid ident name - " + std::string(ident) +
+               ": an ident cannot hold \"=\", a line break or a zero byte, nor start with \"[\", \";\" or \"#\".");
     return std::string(name);
 }
 
@@ -77,7 +86,8 @@ std::size_t FindSection(IniDocument& doc, const std::string& file, const IniSect
 {
     const std::size_t s = doc.SectionAt(Trim(ref.section), ref.occurrence);
     if (s == IniDocument::kNone)
-        Refuse(file + " no longer holds the section [" + ref.section + "]: it changed on disk." + std::string(kUnchanged));
+        Refuse(file + " no longer holds the section [" + ref.section + "]: it changed on disk." +
+               std::string(kUnchanged));
     return s;
 }
 
@@ -85,8 +95,8 @@ std::size_t FindLine(IniDocument& doc, const std::string& file, std::size_t s, c
 {
     const std::size_t line = doc.IdentAt(s, Trim(ref.ident), ref.occurrence);
     if (line == IniDocument::kNone || doc.ValueAt(s, line) != ref.value)
-        Refuse(file + " no longer holds the line " + ref.ident + "=" + ref.value + " in [" + ref.in.section
-               + "]: it changed on disk." + std::string(kUnchanged));
+        Refuse(file + " no longer holds the line " + ref.ident + "=" + ref.value + " in [" + ref.in.section +
+               "]: it changed on disk." + std::string(kUnchanged));
     return line;
 }
 
@@ -96,7 +106,7 @@ void Save(const IniDocument& doc, const std::string& file)
     if (!doc.Save(file, &reason)) Refuse("Unable to write to " + file + ": " + Reason(reason));
 }
 
-} // namespace
+}  // namespace
 
 bool SameIniName(std::string_view a, std::string_view b, TextEncoding encoding)
 {
@@ -137,8 +147,10 @@ void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::st
     CheckStorable(doc, name, value, {});
     const std::size_t s = FindSection(doc, file, ref.in);
     const std::size_t line = FindLine(doc, file, s, ref);
-    if (doc.IdentNamed(s, line, name)) doc.SetValueAt(s, line, value);
-    else doc.PutIdentIn(s, name, value);
+    if (doc.IdentNamed(s, line, name))
+        doc.SetValueAt(s, line, value);
+    else
+        doc.PutIdentIn(s, name, value);
     Save(doc, file);
 }
 
@@ -171,4 +183,4 @@ void InsertSection(const std::string& file, const std::string& section, const st
     Save(doc, file);
 }
 
-} // namespace qvini
+}  // namespace qvini

@@ -52,8 +52,7 @@ void DeleteIdentAt(const std::string& file, const IniLineRef& ref);
 // whatever follows the value. Another name: ident=value is written into that
 // section occurrence (the first line of that name in it gets the value, else
 // a new line after its last ident line); the old line stays.
-void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::string& ident,
-                   const std::string& value);
+void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::string& ident, const std::string& value);
 // Writes ident=value into the section occurrence: the first line of that name
 // in it gets the value, else a new line after its last ident line.
 void InsertIdentAt(const std::string& file, const IniSectionRef& ref, const std::string& ident,
@@ -64,4 +63,4 @@ void InsertIdentAt(const std::string& file, const IniSectionRef& ref, const std:
 void InsertSection(const std::string& file, const std::string& section, const std::string& ident,
                    const std::string& value, bool mayCreateFile);
 
-} // namespace qvini
+}  // namespace qvini

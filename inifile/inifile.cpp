@@ -12,25 +12,36 @@ constexpr std::uint32_t kValueBufferSize = 2048;
 constexpr std::uint32_t kListBufferSize = 16384;
 
 // A name or value with a zero byte cannot pass through the profile calls whole.
-bool HasZero(const std::string& s) { return s.find('\0') != std::string::npos; }
+bool HasZero(const std::string& s)
+{
+    return s.find('\0') != std::string::npos;
+}
 
-} // namespace
+}  // namespace
 
 struct TIniFile::Series {
-    explicit Series(const std::string& fileName) : lock(fileName) {}
+    explicit Series(const std::string& fileName)
+        : lock(fileName)
+    {
+    }
     qvini::FileUpdateLock lock;  // held from the read to the write
     qvini::IniDocument doc;
     bool dirty = false;  // UpdateFile has to write
 };
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName)
+    : fileName_(std::move(fileName))
+{
+}
 
 TIniFile::~TIniFile() = default;
 
-void TIniFile::RaiseWriteError() const { throw EAppError("Unable to write to " + fileName_); }
+void TIniFile::RaiseWriteError() const
+{
+    throw EAppError("Unable to write to " + fileName_);
+}
 
-std::uint32_t TIniFile::Get(const char* section, const char* key, const char* def, char* buffer,
-                            std::uint32_t size)
+std::uint32_t TIniFile::Get(const char* section, const char* key, const char* def, char* buffer, std::uint32_t size)
 {
     if (series_) return series_->doc.GetString(section, key, def, buffer, size);
     return GetPrivateProfileStringA(section, key, def, buffer, size, fileName_.c_str());
@@ -87,10 +98,14 @@ std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string
     for (; i < text.size(); ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return def;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return def;
         v = v * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
         if (v > (hex ? 0xFFFFFFFFull : 0x80000000ull)) return def;
     }
@@ -120,7 +135,10 @@ void TIniFile::ReadList(const char* section, std::vector<std::string>& list)
     }
 }
 
-void TIniFile::ReadSections(std::vector<std::string>& list) { ReadList(nullptr, list); }
+void TIniFile::ReadSections(std::vector<std::string>& list)
+{
+    ReadList(nullptr, list);
+}
 
 void TIniFile::ReadSection(const std::string& section, std::vector<std::string>& list)
 {

@@ -9,7 +9,10 @@ namespace qvini {
 
 namespace {
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Scans UTF-8 or 8-bit text without a byte order mark; see IniDocument for
 // the format.
@@ -65,12 +68,14 @@ void Scan(std::string_view text, const IniSectionSink& onSection, const IniIdent
 std::string ReadError(const std::string& fileName, FileState state, int reason)
 {
     std::string why;
-    if (state == FileState::NotRegular && reason != EISDIR) why = "not a regular file";
-    else why = std::error_code(reason != 0 ? reason : EIO, std::generic_category()).message();
+    if (state == FileState::NotRegular && reason != EISDIR)
+        why = "not a regular file";
+    else
+        why = std::error_code(reason != 0 ? reason : EIO, std::generic_category()).message();
     return "Cannot read " + fileName + ": " + why;
 }
 
-} // namespace
+}  // namespace
 
 TextEncoding ScanIniView(std::string_view bytes, const IniSectionSink& onSection, const IniIdentSink& onIdent)
 {
@@ -117,4 +122,4 @@ FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const
     return state;
 }
 
-} // namespace qvini
+}  // namespace qvini

@@ -37,4 +37,4 @@ FileState ReadIniView(const std::string& fileName, TextEncoding& encoding, const
 // The same over a file's bytes already in memory; returns their encoding.
 TextEncoding ScanIniView(std::string_view bytes, const IniSectionSink& onSection, const IniIdentSink& onIdent);
 
-} // namespace qvini
+}  // namespace qvini

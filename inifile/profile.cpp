@@ -6,8 +6,8 @@
 // failed, leaving the old file whole) when the call returns. A write holds the
 // file's update lock from its read to its replace.
 
-std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def,
-                                       char* buffer, std::uint32_t size, const char* file)
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buffer,
+                                       std::uint32_t size, const char* file)
 {
     if (buffer == nullptr || size == 0) return 0;
     qvini::IniDocument doc;
@@ -15,8 +15,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, con
     return doc.GetString(section, key, def, buffer, size);
 }
 
-bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* file)
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file)
 {
     // All three null asks to flush a cache; there is none.
     if (section == nullptr && key == nullptr && value == nullptr) return true;

@@ -11,17 +11,16 @@ TIdentLine SplitIdentLine(const std::string& line)
     TIdentLine result;
     result.Ident = line.substr(0, sep);
     const auto first = result.Ident.find_first_not_of(" \t");
-    const bool storable = first != std::string::npos && std::string(";#[").find(result.Ident[first]) == std::string::npos &&
+    const bool storable = first != std::string::npos &&
+                          std::string(";#[").find(result.Ident[first]) == std::string::npos &&
                           line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
-    if (!storable)
-        throw EAppError("Invalid ident line - " + line);
+    if (!storable) throw EAppError("Invalid ident line - " + line);
 
     if (sep != std::string::npos && sep + 1 < line.size()) {
         std::string value = line.substr(sep + 1);
         if (value[0] == '"') {
             value.erase(0, 1);
-            if (!value.empty() && value.back() == '"')
-                value.pop_back();
+            if (!value.empty() && value.back() == '"') value.pop_back();
         }
         result.Value = std::move(value);
     }

@@ -29,7 +29,7 @@ void RequireOneLine(const std::string& text, const char* what)
         throw EAppError(std::string("A ") + what + " cannot hold a line break or a zero byte. Nothing was changed.");
 }
 
-} // namespace
+}  // namespace
 
 void TIniCommands::CheckFileShown() const
 {
@@ -84,15 +84,13 @@ void TIniCommands::InsertSection(TfmNewSection& dialog)
     CheckFileShown();
     dialog.Prepare(QStringLiteral("Add Section..."), QStringLiteral("New Section"), true, QStringLiteral("New Ident="),
                    std::nullopt, ecNormal);
-    if (AppPrompts().ShowSectionDialog(dialog) != 1)
-        return;
+    if (AppPrompts().ShowSectionDialog(dialog) != 1) return;
     const std::string section = ForFile(ToBytes(dialog.edSectionName->Text().trimmed()));
     RequireOneLine(section, "section name");
     const std::string typed = ToBytes(dialog.edSubitemString->Text());
     RequireOneLine(typed, "line");
     const TIdentLine line = SplitIdentLine(ForFile(typed));
-    if (section.empty())
-        throw EAppError("The section name is empty.\r\nType a name for the new section");
+    if (section.empty()) throw EAppError("The section name is empty.\r\nType a name for the new section");
     const TIniPaneFile file = pane_.File();
     // A file that was missing when viewed may be made; one that went away since may not.
     const bool mayCreate = file.State == qvini::FileState::Missing;
@@ -111,8 +109,7 @@ void TIniCommands::RemoveSection()
         AppPrompts().ErrorBox(kNoSectionSelected);
         return;
     }
-    if (!AppPrompts().Confirm("Delete section " + ForUser(sel.IniSectionName) + " ?"))
-        return;
+    if (!AppPrompts().Confirm("Delete section " + ForUser(sel.IniSectionName) + " ?")) return;
     const qvini::IniSectionRef ref = SectionRefAt(model, sel.IniSectionIndex, pane_.File().Encoding);
     Write("Remove Section " + ForUser(sel.IniSectionName), [&] { qvini::EraseSectionAt(pane_.File().Path, ref); });
 }
@@ -128,8 +125,7 @@ void TIniCommands::InsertIdent(TfmNewSection& dialog)
         AppPrompts().ErrorBox(kNoSectionSelected);
         return;
     }
-    if (AppPrompts().ShowSectionDialog(dialog) != 1)
-        return;
+    if (AppPrompts().ShowSectionDialog(dialog) != 1) return;
     const std::string typed = ToBytes(dialog.edSubitemString->Text());
     RequireOneLine(typed, "line");
     const TIdentLine line = SplitIdentLine(ForFile(typed));
@@ -148,8 +144,7 @@ void TIniCommands::RemoveIdent()
         AppPrompts().ErrorBox(kNoIdentSelected);
         return;
     }
-    if (!AppPrompts().Confirm("Delete Ident " + ForUser(sel.IniIdentLine) + " ?"))
-        return;
+    if (!AppPrompts().Confirm("Delete Ident " + ForUser(sel.IniIdentLine) + " ?")) return;
     const qvini::IniLineRef ref = LineRefAt(model, sel.IniSectionIndex, sel.IniSubItemIndex, pane_.File().Encoding);
     Write("Delete Ident " + ForUser(sel.IniIdentLine), [&] { qvini::DeleteIdentAt(pane_.File().Path, ref); });
 }
@@ -165,11 +160,9 @@ void TIniCommands::EditIdent()
     }
     const std::string shown = ForUser(sel.IniIdentLine);
     std::string typed = shown;
-    if (!AppPrompts().InputQuery("Change values", "New value", typed))
-        return;
+    if (!AppPrompts().InputQuery("Change values", "New value", typed)) return;
     // An unchanged line has nothing to write.
-    if (typed == shown)
-        return;
+    if (typed == shown) return;
     RequireOneLine(typed, "line");
     const TIdentLine line = SplitIdentLine(ForFile(typed));
     const qvini::IniLineRef ref = LineRefAt(model, sel.IniSectionIndex, sel.IniSubItemIndex, pane_.File().Encoding);

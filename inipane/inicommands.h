@@ -13,7 +13,11 @@ struct TSelection;
 
 class TIniCommands {
 public:
-    TIniCommands(TIniPane& pane, const TSelection& selection) : pane_(pane), selection_(selection) {}
+    TIniCommands(TIniPane& pane, const TSelection& selection)
+        : pane_(pane)
+        , selection_(selection)
+    {
+    }
 
     void InsertSection(TfmNewSection& dialog);
     void RemoveSection();

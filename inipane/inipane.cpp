@@ -30,10 +30,13 @@ QString NoteFor(const TIniPaneFile& file)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 TIniPane::TIniPane(TSectionListBox* list, QLineEdit* address, QLabel* note, QObject* parent)
-    : QObject(parent), list_(list), address_(address), note_(note)
+    : QObject(parent)
+    , list_(list)
+    , address_(address)
+    , note_(note)
 {
     address_->setReadOnly(true);
     address_->setPlaceholderText(QStringLiteral("No INI file is shown"));

@@ -45,6 +45,6 @@ private:
     QLineEdit* address_;
     QLabel* note_;
     QFileSystemWatcher* watcher_ = nullptr;
-    QTimer settle_;   // a burst of change signals gives one reread
+    QTimer settle_;  // a burst of change signals gives one reread
     TIniPaneFile file_;
 };

@@ -40,7 +40,7 @@ std::string Key(const std::string& name, int occurrence, TextEncoding encoding)
     return qvbase::FoldName(name, encoding) + '\0' + std::to_string(occurrence);
 }
 
-} // namespace
+}  // namespace
 
 TIniPaneFile FillIniPane(TSectionListModel& pane, const std::string& fileName)
 {

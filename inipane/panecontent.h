@@ -17,11 +17,11 @@
 class TSectionListModel;
 
 struct TIniPaneFile {
-    std::string Path;                 // the file shown and edited; "" before the first view
-    bool Shown = false;               // false before the first view and after the pane was cleared
+    std::string Path;    // the file shown and edited; "" before the first view
+    bool Shown = false;  // false before the first view and after the pane was cleared
     qvini::FileState State = qvini::FileState::Missing;
     qvbase::TextEncoding Encoding = qvbase::TextEncoding::Utf8;
-    std::string Error;                // why the file could not be read; "" when it was
+    std::string Error;  // why the file could not be read; "" when it was
 };
 
 // Empties the pane and fills it from the file, lines under every section, in
@@ -34,7 +34,7 @@ TIniPaneFile FillIniPane(TSectionListModel& pane, const std::string& fileName);
 struct TIniPaneMarks {
     std::vector<qvini::IniSectionRef> Expanded;
     bool HasSelection = false;
-    qvini::IniLineRef Selected;       // Selected.ident empty: the section header
+    qvini::IniLineRef Selected;  // Selected.ident empty: the section header
 };
 TIniPaneMarks MarksOf(const TSectionListModel& pane, qvbase::TextEncoding encoding);
 // Expands the sections and selects the entry of the marks that the pane still

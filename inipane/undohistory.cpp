@@ -71,8 +71,8 @@ void TUndoHistory::Restore(const std::string& path, const Step& step, const Byte
                            const char* verb)
 {
     if (ReadFile(path) != expected)
-        throw EAppError(path + " was changed by another program after \"" + step.Label + "\".\r\n" +
-                        "Nothing was " + verb + ": that change is kept");
+        throw EAppError(path + " was changed by another program after \"" + step.Label + "\".\r\n" + "Nothing was " +
+                        verb + ": that change is kept");
     int reason = 0;
     if (wanted) {
         if (!qvini::ReplaceFileContents(path, *wanted, &reason))

@@ -4,8 +4,8 @@
 #include "inifile/iniview.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,7 +21,7 @@ void Grow(std::vector<std::string>& lines)
     lines.swap(bigger);
 }
 
-} // namespace
+}  // namespace
 
 // Kept apart from the routines that fill a pane (viewpane.cpp), so that a
 // program reading INI files this way needs no list model and no QtCore.
@@ -41,7 +41,7 @@ void ReadIniLines(const std::string& fileName,
                 onSection(section, lines);
             }
             section.assign(name);
-            lines.clear();  // also after the callback took them
+            lines.clear();                    // also after the callback took them
             if (expect > lines.capacity()) {  // sections tend to be alike
                 lines.reserve(expect);
                 qvini::PrepareBigBuffer(lines.data(), lines.capacity() * sizeof(std::string));

@@ -18,6 +18,5 @@ void ViewIniFile(TSectionListModel& pane, const std::string& fileName)
     TSectionUpdateGuard update(pane);
     pane.Clear();
     ShowIniFile(pane, fileName);
-    for (int i = 0; i < pane.Count(); ++i)
-        pane.SetLines(i, slHorizontal);
+    for (int i = 0; i < pane.Count(); ++i) pane.SetLines(i, slHorizontal);
 }

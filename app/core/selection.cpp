@@ -10,8 +10,7 @@ bool SectionStillNamed(const TSectionListModel& list, std::int32_t sectionIndex,
 bool SubItemStillReads(const TSectionListModel& list, std::int32_t sectionIndex, std::int32_t subIndex,
                        const std::string& text)
 {
-    if (sectionIndex < 0 || sectionIndex >= list.Count() || subIndex < 0)
-        return false;
+    if (sectionIndex < 0 || sectionIndex >= list.Count() || subIndex < 0) return false;
     const auto& items = list.Section(sectionIndex).SubItems;
     return static_cast<std::size_t>(subIndex) < items.size() && list.SubItemTextAt(sectionIndex, subIndex) == text;
 }

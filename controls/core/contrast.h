@@ -5,7 +5,7 @@
 namespace qvcontrast {
 
 struct TRgb {
-    int r = 0;   // 0 .. 255
+    int r = 0;  // 0 .. 255
     int g = 0;
     int b = 0;
     bool operator==(const TRgb&) const = default;

@@ -21,7 +21,7 @@ bool HasHighByte(std::string_view s)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> from, TFindMove move)
 {
@@ -61,9 +61,9 @@ TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> f
 
 TListFinder::Clock TListFinder::Now()
 {
-    return static_cast<Clock>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count());
+    return static_cast<Clock>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void TListFinder::Reset()
@@ -183,8 +183,8 @@ void TListFinder::BeginScan()
     s_ = 0;
     if (sections > 0) {
         s_ = static_cast<std::size_t>(
-                 std::upper_bound(index_->SectionFirst.begin(), index_->SectionFirst.end(), fromEntry_) -
-                 index_->SectionFirst.begin());
+            std::upper_bound(index_->SectionFirst.begin(), index_->SectionFirst.end(), fromEntry_) -
+            index_->SectionFirst.begin());
         s_ = s_ > 0 ? s_ - 1 : 0;
     }
     phase_ = Phase::Tail;
@@ -242,8 +242,7 @@ const std::vector<TFindHit>& TListFinder::FindAll(const TSectionListModel& list,
                                                   std::string_view text, const TFindOptions& options)
 {
     Start(list, encoding, text, options);
-    while (!Work(1.0)) {
-    }
+    while (!Work(1.0)) {}
     return matches_;
 }
 
@@ -258,7 +257,7 @@ bool TListFinder::Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadli
     const std::uint32_t* const start = index.Start.data();
     const bool lines = layout_ == TFindLayout::IniLines;
     const TFindOptions& options = options_;
-    constexpr std::size_t kWindow = 1 << 18;   // bytes looked through between two looks at the clock
+    constexpr std::size_t kWindow = 1 << 18;  // bytes looked through between two looks at the clock
     int work = 0;
     std::size_t pos = pos_;
     std::size_t e = e_;
@@ -281,7 +280,7 @@ bool TListFinder::Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadli
                 break;
             }
             pos = window - (n - 1);
-            work = 255;   // a whole window: look at the clock
+            work = 255;  // a whole window: look at the clock
             continue;
         }
         pos = static_cast<std::size_t>(static_cast<const char*>(found) - hay);
@@ -308,8 +307,10 @@ bool TListFinder::Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadli
                     valueStart = nameEnd + 1;
                 }
             }
-            if (options.Scope == TFindScope::Names) hi = nameEnd;
-            else lo = valueStart;
+            if (options.Scope == TFindScope::Names)
+                hi = nameEnd;
+            else
+                lo = valueStart;
         }
         if (pos < lo) {
             pos = lo;
@@ -319,14 +320,13 @@ bool TListFinder::Scan(std::size_t end, std::vector<TFindHit>& out, Clock deadli
             pos = start[e + 1];
             continue;
         }
-        if (options.WholeWords &&
-            ((pos > lo && IsWordByte(static_cast<unsigned char>(hay[pos - 1]))) ||
-             (pos + n < hi && IsWordByte(static_cast<unsigned char>(hay[pos + n]))))) {
+        if (options.WholeWords && ((pos > lo && IsWordByte(static_cast<unsigned char>(hay[pos - 1]))) ||
+                                   (pos + n < hi && IsWordByte(static_cast<unsigned char>(hay[pos + n]))))) {
             ++pos;
             continue;
         }
         out.push_back({static_cast<int>(s), static_cast<int>(e - index.SectionFirst[s]) - 1});
-        pos = start[e + 1];   // one match per entry
+        pos = start[e + 1];  // one match per entry
     }
     pos_ = pos;
     e_ = e;

@@ -28,13 +28,13 @@ enum class TFindScope { Both, Names, Values };
 
 // How an entry splits into a name and a value.
 enum class TFindLayout {
-    IniLines,    // captions are names; a sub item's name is the part before its first "=", its value the rest
-    Favorites,   // captions are names; sub items (paths) are values
+    IniLines,   // captions are names; a sub item's name is the part before its first "=", its value the rest
+    Favorites,  // captions are names; sub items (paths) are values
 };
 
 struct TFindOptions {
     bool MatchCase = false;
-    bool WholeWords = false;   // the match has no letter, digit or "_" right before or after it
+    bool WholeWords = false;  // the match has no letter, digit or "_" right before or after it
     TFindScope Scope = TFindScope::Both;
 
     bool operator==(const TFindOptions&) const = default;
@@ -49,9 +49,9 @@ struct TFindHit {
 };
 
 enum class TFindMove {
-    Here,       // the first match at or after the entry (typing: a match that still matches stays)
-    Next,       // the first match after the entry
-    Previous,   // the last match before the entry
+    Here,      // the first match at or after the entry (typing: a match that still matches stays)
+    Next,      // the first match after the entry
+    Previous,  // the last match before the entry
 };
 
 struct TFindStep {
@@ -71,7 +71,10 @@ TFindStep StepTo(const std::vector<TFindHit>& matches, std::optional<TFindHit> f
 // then from the top to the selected entry, which completes the count.
 class TListFinder {
 public:
-    explicit TListFinder(TFindLayout layout) : layout_(layout) {}
+    explicit TListFinder(TFindLayout layout)
+        : layout_(layout)
+    {
+    }
 
     // Begins a search for `text` (empty: nothing matches) from the entry
     // `from` (nullopt: the top). Asking again for the same text and options
@@ -104,9 +107,9 @@ private:
     struct Index {
         bool Built = false;
         std::string Text;
-        std::vector<std::uint32_t> Start;        // one more than entries once built: the end
-        std::vector<std::uint32_t> SectionFirst; // entry of each section's caption
-        int NextSection = 0;                     // where the building goes on
+        std::vector<std::uint32_t> Start;         // one more than entries once built: the end
+        std::vector<std::uint32_t> SectionFirst;  // entry of each section's caption
+        int NextSection = 0;                      // where the building goes on
         std::size_t NextSub = 0;
         std::size_t Reserved = 0;
     };
@@ -129,16 +132,16 @@ private:
 
     // The search under way, or the last one.
     Phase phase_ = Phase::Done;
-    bool complete_ = false;            // matches_ holds the whole answer for text_ and options_
+    bool complete_ = false;  // matches_ holds the whole answer for text_ and options_
     std::string text_;
     std::string needle_;
     TFindOptions options_;
     std::optional<TFindHit> from_;
     Index* index_ = nullptr;
     std::size_t fromEntry_ = 0;
-    std::size_t pos_ = 0;              // scan cursor: byte, entry, section
+    std::size_t pos_ = 0;  // scan cursor: byte, entry, section
     std::size_t e_ = 0;
     std::size_t s_ = 0;
-    std::vector<TFindHit> tail_;       // from `from` to the end
-    std::vector<TFindHit> matches_;    // from the top to `from`, then the tail appended
+    std::vector<TFindHit> tail_;     // from `from` to the end
+    std::vector<TFindHit> matches_;  // from the top to `from`, then the tail appended
 };

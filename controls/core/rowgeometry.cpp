@@ -4,7 +4,9 @@
 #include <utility>
 
 TRowGeometry::TRowGeometry(int rowCount, int viewportHeight, HeightFunction rowHeight)
-    : rowCount_(std::max(0, rowCount)), viewportHeight_(viewportHeight), rowHeight_(std::move(rowHeight))
+    : rowCount_(std::max(0, rowCount))
+    , viewportHeight_(viewportHeight)
+    , rowHeight_(std::move(rowHeight))
 {
 }
 

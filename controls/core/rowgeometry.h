@@ -22,7 +22,7 @@ public:
 
     int RowCount() const { return rowCount_; }
     int ViewportHeight() const { return viewportHeight_; }
-    int RowHeight(int row) const;                   // 0 for a row outside the list
+    int RowHeight(int row) const;  // 0 for a row outside the list
 
     // The first row from which `row` still fits whole at the bottom of the
     // viewport; `row` itself when it alone is taller than the viewport.
@@ -42,8 +42,8 @@ public:
 
     // Scrolling. The top row ranges over 0 .. MaxTopRow(): the last page is
     // as many rows as fit whole at the bottom, at least one.
-    int MaxTopRow() const;                          // 0 without rows
-    int PageStep(int top) const;                    // rows shown whole from `top`, at least 1
+    int MaxTopRow() const;        // 0 without rows
+    int PageStep(int top) const;  // rows shown whole from `top`, at least 1
     // The top row after the least scrolling that shows `row` whole (or from
     // its top, when it is taller than the viewport); `top` for a row outside
     // the list.

@@ -10,22 +10,35 @@ namespace {
 
 // Destinations whose content is not document text.
 constexpr std::array<std::string_view, 44> kSkippedDestinations = {
-    "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "objdata",
-    "fldinst", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-    "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor",
-    "listtable", "listoverridetable", "list", "listtext", "pntext", "pn",
-    "pnseclvl", "rsidtbl", "generator", "xmlnstbl", "themedata",
-    "colorschememapping", "datastore", "latentstyles", "revtbl", "filetbl",
-    "bkmkstart", "bkmkend", "mmathPr", "userprops", "docvar", "template",
-    "shppict", "nonshppict",
+    "fonttbl",    "colortbl",
+    "stylesheet", "info",
+    "pict",       "object",
+    "objdata",    "fldinst",
+    "header",     "headerl",
+    "headerr",    "headerf",
+    "footer",     "footerl",
+    "footerr",    "footerf",
+    "footnote",   "annotation",
+    "atnid",      "atnauthor",
+    "listtable",  "listoverridetable",
+    "list",       "listtext",
+    "pntext",     "pn",
+    "pnseclvl",   "rsidtbl",
+    "generator",  "xmlnstbl",
+    "themedata",  "colorschememapping",
+    "datastore",  "latentstyles",
+    "revtbl",     "filetbl",
+    "bkmkstart",  "bkmkend",
+    "mmathPr",    "userprops",
+    "docvar",     "template",
+    "shppict",    "nonshppict",
 };
 
 // Windows-1252 code points of the bytes 0x80..0x9F (the rest is Latin-1).
 constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 constexpr long long kParamLimit = 1LL << 40;
@@ -60,17 +73,26 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 struct GroupState {
-    bool skip = false;   // inside a destination that is not text
-    int uc = 1;          // fallback characters that follow \uN
+    bool skip = false;  // inside a destination that is not text
+    int uc = 1;         // fallback characters that follow \uN
 };
 
 class Reader {
 public:
-    explicit Reader(const std::string& rtf) : in_(rtf) {}
+    explicit Reader(const std::string& rtf)
+        : in_(rtf)
+    {
+    }
 
     std::string Run()
     {
@@ -91,7 +113,7 @@ public:
                 ++pos_;
                 if (!ControlItem()) break;
             } else if (c == '\r' || c == '\n') {
-                ++pos_;   // line breaks of the RTF source are not text
+                ++pos_;  // line breaks of the RTF source are not text
             } else {
                 ++pos_;
                 if (Skipping()) continue;
@@ -217,7 +239,9 @@ private:
         }
         if (Skipping()) return true;
         switch (c) {
-        case '\\': case '{': case '}':
+        case '\\':
+        case '{':
+        case '}':
             Emit(std::string_view(&c, 1));
             break;
         case '~':
@@ -229,13 +253,14 @@ private:
         case '*':
             state_.skip = true;
             break;
-        case '\r': case '\n':
+        case '\r':
+        case '\n':
             EmitParagraph();
             break;
         case '\t':
             Emit("\t");
             break;
-        default:   // \- optional hyphen, \: index sub-entry, \| formula: no text
+        default:  // \- optional hyphen, \: index sub-entry, \| formula: no text
             break;
         }
         return true;
@@ -258,8 +283,10 @@ private:
         } else if (word == "u" && hasParam) {
             long long v = param;
             if (v < 0) v += 65536;
-            if (v >= 0 && v <= 0x10FFFF) EmitCodePoint(static_cast<char32_t>(v));
-            else EmitCodePoint(0xFFFD);
+            if (v >= 0 && v <= 0x10FFFF)
+                EmitCodePoint(static_cast<char32_t>(v));
+            else
+                EmitCodePoint(0xFFFD);
             pendingSkip_ = state_.uc;
         } else if (word == "uc" && hasParam) {
             state_.uc = static_cast<int>(std::clamp<long long>(param, 0, 1000));
@@ -283,8 +310,8 @@ private:
             EmitCodePoint(0x201D);
         } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
             Emit(" ");
-        } else if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word)
-                   != kSkippedDestinations.end()) {
+        } else if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
+                   kSkippedDestinations.end()) {
             state_.skip = true;
         }
     }

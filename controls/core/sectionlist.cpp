@@ -1,12 +1,11 @@
 #include "controls/core/sectionlist.h"
 
-#include "controls/core/rtfreader.h"
 #include "base/errors.h"
+#include "controls/core/rtfreader.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
-
 
 // ---------------------------------------------------------------------------
 // Sections
@@ -239,7 +238,7 @@ void TSectionListModel::SetRichText(bool on)
 {
     if (richText_ == on) return;
     richText_ = on;
-    ++textVersion_;   // the texts as shown change
+    ++textVersion_;  // the texts as shown change
     InvalidateLineCounts();
     Changed();
 }

@@ -21,7 +21,7 @@ enum TListNodeType { lnFlat = 0, ln3D = 1, lnGlyph = 2 };
 
 struct TListSection {
     std::string Caption;
-    std::vector<std::string> SubItems;   // ordered, repeats allowed
+    std::vector<std::string> SubItems;  // ordered, repeats allowed
     TListSectionState State = lssContracted;
     TSectionLines Lines = slNone;
 };
@@ -44,14 +44,14 @@ public:
     void SetObserver(TSectionListObserver* observer) { observer_ = observer; }
 
     int Count() const { return static_cast<int>(sections_.size()); }
-    const TListSection& Section(int index) const;          // index-checked
-    int Add(const std::string& caption);                   // contracted, slNone; returns the index
-    void Delete(int index);                                // index-checked
-    void Clear();                                          // last section first
+    const TListSection& Section(int index) const;  // index-checked
+    int Add(const std::string& caption);           // contracted, slNone; returns the index
+    void Delete(int index);                        // index-checked
+    void Clear();                                  // last section first
     void SetCaption(int index, const std::string& caption);
     void SetSubItems(int index, std::vector<std::string> items);
     void AddSubItem(int index, const std::string& text);
-    void DeleteSubItem(int index, int subIndex);           // checks the section, then the sub item
+    void DeleteSubItem(int index, int subIndex);  // checks the section, then the sub item
     void SetSubItem(int index, int subIndex, const std::string& text);
     void SetState(int index, TListSectionState state);
     void ToggleState(int index);
@@ -59,9 +59,9 @@ public:
 
     // Row model.
     int RowCount() const;
-    int SectionIndexOfRow(int row) const;                  // -1 without sections; last section past the end
-    int SectionRow(int index) const;                       // row of a section's header (index-checked)
-    int RowsOfSection(int index) const;                    // 1, plus its sub items while expanded
+    int SectionIndexOfRow(int row) const;  // -1 without sections; last section past the end
+    int SectionRow(int index) const;       // row of a section's header (index-checked)
+    int RowsOfSection(int index) const;    // 1, plus its sub items while expanded
     // Section and sub item of a row; sub item -1 for a header row. False for a
     // row outside the list.
     bool RowItem(int row, int& sectionIndex, int& subIndex) const;
@@ -77,8 +77,8 @@ public:
     std::uint64_t TextVersion() const { return textVersion_; }
 
     // Selection.
-    int ItemIndex() const;                                 // selected row, -1 for none
-    void SetItemIndex(int row);                            // a row outside the list selects none
+    int ItemIndex() const;       // selected row, -1 for none
+    void SetItemIndex(int row);  // a row outside the list selects none
 
     // Counts the changes of rows, texts, states and lines; the selection
     // moving alone leaves it as it is.
@@ -111,18 +111,18 @@ private:
 
     void CheckIndex(int index) const;
     void EnsureOffsets() const;
-    void Changed();            // content changed: counts a revision, tells the observer
-    void TextChanged();        // Changed(), after a change of the texts
-    void SelectionChanged();   // tells the observer
+    void Changed();           // content changed: counts a revision, tells the observer
+    void TextChanged();       // Changed(), after a change of the texts
+    void SelectionChanged();  // tells the observer
     void ForgetLines(int index);
 
     std::vector<TListSection> sections_;
-    mutable std::vector<LineCache> lineCache_;     // parallel to sections_
+    mutable std::vector<LineCache> lineCache_;  // parallel to sections_
     mutable std::uint32_t lineGeneration_ = 1;
-    mutable std::vector<int> rowEnd_;              // rows up to and including section i
+    mutable std::vector<int> rowEnd_;  // rows up to and including section i
     mutable bool offsetsValid_ = true;
-    int selSection_ = -1;                          // selected entry; -1 for none
-    int selSub_ = -1;                              // sub item of it, -1 for the header
+    int selSection_ = -1;  // selected entry; -1 for none
+    int selSub_ = -1;      // sub item of it, -1 for the header
     int updateCount_ = 0;
     bool richText_ = true;
     std::uint64_t textVersion_ = 0;
@@ -133,7 +133,11 @@ private:
 // RAII pair of BeginSectionUpdate / EndSectionUpdate.
 class TSectionUpdateGuard {
 public:
-    explicit TSectionUpdateGuard(TSectionListModel& model) : model_(model) { model_.BeginSectionUpdate(); }
+    explicit TSectionUpdateGuard(TSectionListModel& model)
+        : model_(model)
+    {
+        model_.BeginSectionUpdate();
+    }
     ~TSectionUpdateGuard() { model_.EndSectionUpdate(); }
     TSectionUpdateGuard(const TSectionUpdateGuard&) = delete;
     TSectionUpdateGuard& operator=(const TSectionUpdateGuard&) = delete;

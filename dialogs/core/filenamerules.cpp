@@ -17,18 +17,16 @@ std::size_t CharacterCount(const std::string& text)
 {
     std::size_t n = 0;
     for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 
-} // namespace
+}  // namespace
 
 std::string FirstCommandLineItem(const std::string& text)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlankOrControl(text[i]))
-        ++i;
+    while (i < text.size() && IsBlankOrControl(text[i])) ++i;
     std::string item;
     bool quoted = false;
     for (; i < text.size(); ++i) {
@@ -37,8 +35,7 @@ std::string FirstCommandLineItem(const std::string& text)
             quoted = !quoted;
             continue;
         }
-        if (!quoted && IsBlankOrControl(c))
-            break;
+        if (!quoted && IsBlankOrControl(c)) break;
         item += c;
     }
     return item;
@@ -46,8 +43,7 @@ std::string FirstCommandLineItem(const std::string& text)
 
 bool FileExistsAt(const std::string& path)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
@@ -55,8 +51,7 @@ bool FileExistsAt(const std::string& path)
 
 std::string FileNameFromText(const std::string& text)
 {
-    if (FileExistsAt(text))
-        return text;
+    if (FileExistsAt(text)) return text;
     return FirstCommandLineItem(text);
 }
 
@@ -67,25 +62,21 @@ bool IsValidFileName(const std::string& name)
 
 std::string QuotedPath(const std::string& path)
 {
-    if (path.find(' ') != std::string::npos && (path.empty() || path.front() != '"'))
-        return '"' + path + '"';
+    if (path.find(' ') != std::string::npos && (path.empty() || path.front() != '"')) return '"' + path + '"';
     return path;
 }
 
 std::string NormalizeInitialDir(const std::string& dir)
 {
-    if (dir.size() > 1 && dir.back() == '/')
-        return dir.substr(0, dir.size() - 1);
+    if (dir.size() > 1 && dir.back() == '/') return dir.substr(0, dir.size() - 1);
     return dir;
 }
 
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
@@ -97,11 +88,10 @@ std::string NameOf(const std::string& path)
 
 std::string DropRefusal(const std::string& path)
 {
-    if (path.empty())
-        return std::string();
+    if (path.empty()) return std::string();
     if (CharacterCount(path) > MaxDropPathLength || !IsValidFileName(FileNameFromText(path)))
         return "Invalid file name - " + path;
     return std::string();
 }
 
-} // namespace filenamerules
+}  // namespace filenamerules

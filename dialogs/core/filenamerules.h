@@ -47,4 +47,4 @@ std::string NameOf(const std::string& path);
 // there) fails the name check. An empty path is not refused.
 std::string DropRefusal(const std::string& path);
 
-} // namespace filenamerules
+}  // namespace filenamerules

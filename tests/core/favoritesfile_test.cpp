@@ -27,7 +27,7 @@ TFavoritesProbe ProbeOf(const LocationCase& c)
             [&c](const std::string& d) { return c.Writable.count(d) != 0; }};
 }
 
-} // namespace
+}  // namespace
 
 TEST(FavoritesLocation, Table)
 {
@@ -35,13 +35,25 @@ TEST(FavoritesLocation, Table)
     const std::string user = cfg + "/quorvel.INI";
     const LocationCase cases[] = {
         {"installed: user folder", "/usr/bin/quorvel", cfg, {}, {}, user},
-        {"portable: writable folder", "/home/ann/tools/quorvel", cfg, {}, {"/home/ann/tools"},
+        {"portable: writable folder",
+         "/home/ann/tools/quorvel",
+         cfg,
+         {},
+         {"/home/ann/tools"},
          "/home/ann/tools/quorvel.INI"},
-        {"existing file in a read-only folder", "/opt/q/quorvel", cfg, {"/opt/q/quorvel.INI"}, {},
+        {"existing file in a read-only folder",
+         "/opt/q/quorvel",
+         cfg,
+         {"/opt/q/quorvel.INI"},
+         {},
          "/opt/q/quorvel.INI"},
         {"a file elsewhere in the folder does not count", "/opt/q/quorvel", cfg, {"/opt/q/other.INI"}, {}, user},
         {"extension replaced", "/home/ann/q/quorvel.bin", cfg, {}, {"/home/ann/q"}, "/home/ann/q/quorvel.INI"},
-        {"folder name not UTF-8", "/home/ann/\xff\xfe-q/quorvel", cfg, {}, {"/home/ann/\xff\xfe-q"},
+        {"folder name not UTF-8",
+         "/home/ann/\xff\xfe-q/quorvel",
+         cfg,
+         {},
+         {"/home/ann/\xff\xfe-q"},
          "/home/ann/\xff\xfe-q/quorvel.INI"},
         {"root folder", "/quorvel", cfg, {}, {"/"}, "/quorvel.INI"},
         {"bare name: current folder", "quorvel", cfg, {}, {"."}, "quorvel.INI"},

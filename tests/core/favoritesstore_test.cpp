@@ -52,7 +52,8 @@ protected:
     static std::vector<std::pair<std::string, std::vector<std::string>>> Content(const TSectionListModel& model)
     {
         std::vector<std::pair<std::string, std::vector<std::string>>> content;
-        for (int i = 0; i < model.Count(); ++i) content.emplace_back(model.Section(i).Caption, model.Section(i).SubItems);
+        for (int i = 0; i < model.Count(); ++i)
+            content.emplace_back(model.Section(i).Caption, model.Section(i).SubItems);
         return content;
     }
 
@@ -89,7 +90,7 @@ TEST_F(FavoritesStore, SaveWritesTheKeysInOrderAndLoadReadsThemBack)
     CountingObserver observer;
     loaded.SetObserver(&observer);
     LoadSectionsFromIni(loaded, file);
-    EXPECT_EQ(observer.Count, 1);   // one repaint for the whole load
+    EXPECT_EQ(observer.Count, 1);  // one repaint for the whole load
     EXPECT_EQ(Content(loaded), Content(model));
     for (int i = 0; i < loaded.Count(); ++i) {
         EXPECT_EQ(loaded.Section(i).State, lssContracted);
@@ -104,14 +105,14 @@ TEST_F(FavoritesStore, ShrinkingLeavesOldKeysThatLoadIgnores)
     model.SetSubItems(model.Add("THIRD"), {"E:\\X.INI"});
     const std::string file = Path("fav.ini");
     SaveSectionsToIni(model, file);
-    model.Delete(0);   // SYSTEM with its two files
+    model.Delete(0);  // SYSTEM with its two files
     SaveSectionsToIni(model, file);
 
     EXPECT_EQ(Read(file, "SECTIONS", "COUNT"), "2");
     EXPECT_EQ(Read(file, "SECTION1", "CAPTION"), "NEW SECTION");
     EXPECT_EQ(Read(file, "SECTION1", "SUBITEMCOUNT"), "1");
-    EXPECT_EQ(Read(file, "SECTION1", "SUBITEM2"), "C:\\WINDOWS\\SYSTEM.INI");   // left over
-    EXPECT_EQ(Read(file, "SECTION3", "CAPTION"), "THIRD");                       // left over
+    EXPECT_EQ(Read(file, "SECTION1", "SUBITEM2"), "C:\\WINDOWS\\SYSTEM.INI");  // left over
+    EXPECT_EQ(Read(file, "SECTION3", "CAPTION"), "THIRD");                     // left over
 
     TSectionListModel loaded;
     LoadSectionsFromIni(loaded, file);
@@ -130,12 +131,14 @@ TEST_F(FavoritesStore, LoadEdgeCases)
          "[SECTIONS]\r\nCOUNT=3\r\n[SECTION1]\r\nCAPTION=ONE\r\nSUBITEMCOUNT=2\r\nSUBITEM1=x\r\n",
          {{"ONE", {"x", ""}}, {"", {}}, {"", {}}}},
         {"hexadecimal count, lower-case names",
-         "[sections]\r\ncount=0x2\r\n[section1]\r\ncaption=a\r\nsubitemcount=1\r\nsubitem1=p\r\n[section2]\r\ncaption=b\r\n",
+         "[sections]\r\ncount=0x2\r\n[section1]\r\ncaption=a\r\nsubitemcount=1\r\nsubitem1=p\r\n[section2]\r\ncaption="
+         "b\r\n",
          {{"a", {"p"}}, {"b", {}}}},
         {"negative count", "[SECTIONS]\r\nCOUNT=-4\r\n[SECTION1]\r\nCAPTION=A\r\n", {}},
         {"non-numeric count", "[SECTIONS]\r\nCOUNT=two\r\n[SECTION1]\r\nCAPTION=A\r\n", {}},
         {"no count", "[SECTION1]\r\nCAPTION=A\r\n", {}},
-        {"negative sub item count", "[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nCAPTION=A\r\nSUBITEMCOUNT=-1\r\nSUBITEM1=x\r\n",
+        {"negative sub item count",
+         "[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nCAPTION=A\r\nSUBITEMCOUNT=-1\r\nSUBITEM1=x\r\n",
          {{"A", {}}}},
     };
     for (const Case& c : cases) {
@@ -209,7 +212,10 @@ TEST_F(FavoritesStore, DamagedCountsKeepWhatTheFileHolds)
          "[SECTION2]\r\nCAPTION=B\r\nSUBITEMCOUNT=1\r\nSUBITEM1=r\r\n",
          {{"A", {"p", "q"}}, {"B", {"r"}}},
          {"SECTION1 SUBITEMCOUNT=2147483647: the file holds paths up to SUBITEM2; the rest were not read."}},
-        {"nothing backs the count", "[SECTIONS]\r\nCOUNT=1000000\r\n", {}, {"[SECTIONS] COUNT=1000000: the file holds no section of the list; the rest were not read."}},
+        {"nothing backs the count",
+         "[SECTIONS]\r\nCOUNT=1000000\r\n",
+         {},
+         {"[SECTIONS] COUNT=1000000: the file holds no section of the list; the rest were not read."}},
     };
     for (const Case& c : cases) {
         WriteText("case.ini", c.text);
@@ -252,9 +258,10 @@ TEST_F(FavoritesStore, HugeCountsInASmallFileLoadQuicklyAndBounded)
 
 TEST_F(FavoritesStore, TextASaveCannotWriteIsMendedWithANote)
 {
-    WriteText("bad.ini", std::string("[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=A\0B\nSUBITEMCOUNT=2\nSUBITEM1=/x/\0\0y.ini\n"
-                                     "SUBITEM2=/a\rb.ini\n[SECTION2]\nCAPTION=GOOD\nSUBITEMCOUNT=1\nSUBITEM1=/g.ini\n",
-                                     150));
+    WriteText("bad.ini",
+              std::string("[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=A\0B\nSUBITEMCOUNT=2\nSUBITEM1=/x/\0\0y.ini\n"
+                          "SUBITEM2=/a\rb.ini\n[SECTION2]\nCAPTION=GOOD\nSUBITEMCOUNT=1\nSUBITEM1=/g.ini\n",
+                          150));
     const TFavoritesLoad load = ReadFavorites(Path("bad.ini"));
     EXPECT_TRUE(load.Whole);
     ASSERT_EQ(load.Sections.size(), 2u);

@@ -85,7 +85,7 @@ TEST(ListFinder, FavoritesCaptionsAreNamesAndPathsValuesAndTheListIsFollowed)
 TEST(ListFinder, EightBitTextFoldsByItsCodePage)
 {
     TSectionListModel list;
-    Fill(list, {{"S", {"caf\xC9=1", "x=caf\xE9"}}});   // É and é in Windows-1252
+    Fill(list, {{"S", {"caf\xC9=1", "x=caf\xE9"}}});  // É and é in Windows-1252
     TListFinder finder(TFindLayout::IniLines);
     EXPECT_EQ(finder.FindAll(list, TextEncoding::Windows1252, "CAF\xE9", {}), (Hits{{0, 0}, {0, 1}}));
 }
@@ -102,8 +102,8 @@ TEST(ListFinder, SlicedSearchKnowsItsEntryEarlyAndEndsWithEveryMatch)
     const Hits all = whole.FindAll(list, TextEncoding::Utf8, "k99=", {});
     ASSERT_EQ(all.size(), size_t(80));
 
-    for (const std::optional<TFindHit> from : {std::optional<TFindHit>(), std::optional<TFindHit>({2, 5000}),
-                                               std::optional<TFindHit>({3, 19999})}) {
+    for (const std::optional<TFindHit> from :
+         {std::optional<TFindHit>(), std::optional<TFindHit>({2, 5000}), std::optional<TFindHit>({3, 19999})}) {
         TListFinder finder(TFindLayout::IniLines);
         finder.Start(list, TextEncoding::Utf8, "k99=", {}, from);
         int slices = 0;
@@ -136,16 +136,11 @@ TEST(ListFinder, MovesFromTheSelectedEntryWrapAtTheEnds)
         bool wrapped;
     };
     const std::vector<MoveCase> cases = {
-        {std::nullopt, TFindMove::Here, 0, false},
-        {std::nullopt, TFindMove::Next, 0, false},
-        {std::nullopt, TFindMove::Previous, 2, false},
-        {TFindHit{0, 2}, TFindMove::Here, 1, false},
-        {TFindHit{0, 2}, TFindMove::Next, 2, false},
-        {TFindHit{0, 2}, TFindMove::Previous, 0, false},
-        {TFindHit{1, -1}, TFindMove::Here, 2, false},
-        {TFindHit{1, -1}, TFindMove::Previous, 1, false},
-        {TFindHit{3, 1}, TFindMove::Next, 0, true},
-        {TFindHit{0, -1}, TFindMove::Previous, 2, true},
+        {std::nullopt, TFindMove::Here, 0, false},     {std::nullopt, TFindMove::Next, 0, false},
+        {std::nullopt, TFindMove::Previous, 2, false}, {TFindHit{0, 2}, TFindMove::Here, 1, false},
+        {TFindHit{0, 2}, TFindMove::Next, 2, false},   {TFindHit{0, 2}, TFindMove::Previous, 0, false},
+        {TFindHit{1, -1}, TFindMove::Here, 2, false},  {TFindHit{1, -1}, TFindMove::Previous, 1, false},
+        {TFindHit{3, 1}, TFindMove::Next, 0, true},    {TFindHit{0, -1}, TFindMove::Previous, 2, true},
         {TFindHit{5, 0}, TFindMove::Here, 0, true},
     };
     for (const MoveCase& c : cases) {
@@ -156,4 +151,4 @@ TEST(ListFinder, MovesFromTheSelectedEntryWrapAtTheEnds)
     EXPECT_EQ(StepTo({}, TFindHit{0, 0}, TFindMove::Next).Index, -1);
 }
 
-} // namespace
+}  // namespace

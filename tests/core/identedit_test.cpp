@@ -1,7 +1,7 @@
 #include "app/core/selection.h"
+#include "base/errors.h"
 #include "controls/core/sectionlist.h"
 #include "favorites/favoritesfile.h"
-#include "base/errors.h"
 #include "inipane/identedit.h"
 #include "inipane/viewer.h"
 #include "tests/kit/testkit.h"
@@ -36,18 +36,12 @@ TEST_P(SplitIdentLineTest, IdentAndValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SplitIdentLineTest,
-                         ::testing::Values(SplitCase{"k=v", "k", "v"},
-                                           SplitCase{"k=a=b", "k", "a=b"},
-                                           SplitCase{"k=\"x=y\"", "k", "x=y"},
-                                           SplitCase{"k", "k", ""},
-                                           SplitCase{"k=", "k", ""},
-                                           SplitCase{"k==", "k", "="},
-                                           SplitCase{"\"q\"=1", "\"q\"", "1"},
-                                           SplitCase{"\"a\"", "\"a\"", ""},
-                                           SplitCase{"k=\"open", "k", "open"},
-                                           SplitCase{"k=\"", "k", ""},
-                                           SplitCase{"a\"b=c", "a\"b", "c"},
-                                           SplitCase{"k = v", "k ", " v"}));
+                         ::testing::Values(SplitCase{"k=v", "k", "v"}, SplitCase{"k=a=b", "k", "a=b"},
+                                           SplitCase{"k=\"x=y\"", "k", "x=y"}, SplitCase{"k", "k", ""},
+                                           SplitCase{"k=", "k", ""}, SplitCase{"k==", "k", "="},
+                                           SplitCase{"\"q\"=1", "\"q\"", "1"}, SplitCase{"\"a\"", "\"a\"", ""},
+                                           SplitCase{"k=\"open", "k", "open"}, SplitCase{"k=\"", "k", ""},
+                                           SplitCase{"a\"b=c", "a\"b", "c"}, SplitCase{"k = v", "k ", " v"}));
 
 TEST(SplitIdentLine, LineWithoutIdentIsRefused)
 {
@@ -96,8 +90,7 @@ protected:
             const TListSection& s = pane.Section(i);
             out << "[" << s.Caption << (s.State == lssContracted ? "" : " expanded")
                 << (s.Lines == slHorizontal ? "" : " nolines") << "]";
-            for (const auto& item : s.SubItems)
-                out << " " << item;
+            for (const auto& item : s.SubItems) out << " " << item;
             out << "\n";
         }
         return out.str();
@@ -157,4 +150,4 @@ TEST(SelectionGuards, PositionMustStillHoldTheText)
     EXPECT_FALSE(SubItemStillReads(list, 0, 0, "two"));
 }
 
-} // namespace
+}  // namespace

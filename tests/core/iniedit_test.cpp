@@ -2,8 +2,8 @@
 // the file byte for byte as it was.
 #include <gtest/gtest.h>
 
-#include "base/textcodec.h"
 #include "base/errors.h"
+#include "base/textcodec.h"
 #include "inifile/iniedit.h"
 #include "tests/kit/testkit.h"
 
@@ -89,11 +89,20 @@ TEST(IniEdit, RefusalsChangeNothing)
 {
     const IniSectionRef second{"First", 1};
     const RefusalCase cases[] = {
-        {"value changed on disk", kTwice, [&](auto& f) { DeleteIdentAt(f, {second, "alpha", 1, "old"}); },
+        {"value changed on disk", kTwice,
+         [&](auto& f) {
+             DeleteIdentAt(f, {second, "alpha", 1, "old"});
+         },
          "FILE no longer holds the line alpha=old in [First]: it changed on disk. Nothing was changed."},
-        {"line gone", kTwice, [&](auto& f) { ChangeIdentAt(f, {second, "alpha", 2, "4 ;t"}, "alpha", "x"); },
+        {"line gone", kTwice,
+         [&](auto& f) {
+             ChangeIdentAt(f, {second, "alpha", 2, "4 ;t"}, "alpha", "x");
+         },
          "changed on disk"},
-        {"section gone", kTwice, [&](auto& f) { EraseSectionAt(f, {"First", 2}); },
+        {"section gone", kTwice,
+         [&](auto& f) {
+             EraseSectionAt(f, {"First", 2});
+         },
          "FILE no longer holds the section [First]: it changed on disk. Nothing was changed."},
         {"file gone", std::nullopt, [&](auto& f) { InsertIdentAt(f, second, "k", "v"); },
          "FILE no longer exists. Nothing was changed."},
@@ -121,8 +130,10 @@ TEST(IniEdit, RefusalsChangeNothing)
         } catch (const EAppError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << c.what << ": " << e.what();
         }
-        if (c.before) EXPECT_EQ(ReadFile(file), *c.before) << c.what;
-        else EXPECT_FALSE(Exists(file)) << c.what;
+        if (c.before)
+            EXPECT_EQ(ReadFile(file), *c.before) << c.what;
+        else
+            EXPECT_FALSE(Exists(file)) << c.what;
     }
 }
 
@@ -148,4 +159,4 @@ TEST(IniEdit, WriteFailureGivesTheReason)
     EXPECT_EQ(ReadFile(file), kTwice);
 }
 
-} // namespace
+}  // namespace

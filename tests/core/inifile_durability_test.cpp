@@ -197,8 +197,7 @@ TEST(Durability, FullDiskFailsTheWriteAndKeepsTheOldFile)
     {
         std::ofstream filler(mountPoint + "/filler", std::ios::binary);
         const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
     }
     TIniFile ini(file);
     const bool failed = WriteFails(ini, "s", "k", std::string(9000, 'n'));
@@ -234,7 +233,7 @@ TEST(Durability, FolderWithoutWriteRightsRewritesTheFileInPlace)
 
     const int result = qvtest::RunAsUser([&] {
         TIniFile ini(file);
-        ini.WriteString("s", "k", "short");  // shrinks
+        ini.WriteString("s", "k", "short");                // shrinks
         ini.WriteString("s", "j", std::string(300, 'g'));  // grows
         try {
             TIniFile fresh(locked + "/new.ini");  // a new file needs the folder
@@ -314,4 +313,4 @@ TEST(Durability, KillDuringWritesLeavesOldOrNewFile)
     }
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 // the file's encoding has it.
 #include <gtest/gtest.h>
 
-#include "base/textcodec.h"
 #include "base/errors.h"
+#include "base/textcodec.h"
 #include "inifile/inidocument.h"
 #include "inifile/inifile.h"
 #include "tests/kit/testkit.h"
@@ -30,7 +30,8 @@ std::string Utf16File(const std::string& utf8, bool bigEndian)
 TEST(Encoding, Utf16ReadAndWriteKeepEveryOtherByte)
 {
     // The note holds a lone surrogate, the last line has no line end.
-    const std::string before = "; n\xED\xA0\x80te\r\n[caf\xC3\xA9]\r\nname = val\xC3\xBC" "e ; tail\r\nx=1\n[b]\r\ny=2";
+    const std::string before = "; n\xED\xA0\x80te\r\n[caf\xC3\xA9]\r\nname = val\xC3\xBC"
+                               "e ; tail\r\nx=1\n[b]\r\ny=2";
     const std::string after = "; n\xED\xA0\x80te\r\n[caf\xC3\xA9]\r\nname = neu\xE2\x82\xAC ; tail\r\nx=1\n"
                               "new=\xC3\xA9\r\n[b]\r\ny=2";
     for (const bool be : {false, true}) {
@@ -38,7 +39,8 @@ TEST(Encoding, Utf16ReadAndWriteKeepEveryOtherByte)
         const std::string file = dir / "wide.ini";
         WriteFile(file, Utf16File(before, be) + "!");  // an odd last byte
         TIniFile ini(file);
-        EXPECT_EQ(ini.ReadString("CAF\xC3\x89", "NAME", ""), "val\xC3\xBC" "e ; tail");
+        EXPECT_EQ(ini.ReadString("CAF\xC3\x89", "NAME", ""), "val\xC3\xBC"
+                                                             "e ; tail");
         ini.WriteString("caf\xC3\xA9", "name", "neu\xE2\x82\xAC ; tail");
         ini.WriteString("CAF\xC3\x89", "new", "\xC3\xA9");
         EXPECT_EQ(ReadFile(file), Utf16File(after, be) + "!");
@@ -65,8 +67,8 @@ struct FileCase {
 TEST(Encoding, NamesFoldAsTheFileEncodes)
 {
     const FileCase cases[] = {
-        {"Windows-1252", "[CAF\xC9]\r\nname=caf\xE9\r\n; \xA9\r\nx=1\r\n", TextEncoding::Windows1252, "caf\xE9",
-         "NAME", "caf\xE9", "\xE0", "[CAF\xC9]\r\nname=caf\xE9\r\n; \xA9\r\nx=\xE0\r\n"},
+        {"Windows-1252", "[CAF\xC9]\r\nname=caf\xE9\r\n; \xA9\r\nx=1\r\n", TextEncoding::Windows1252, "caf\xE9", "NAME",
+         "caf\xE9", "\xE0", "[CAF\xC9]\r\nname=caf\xE9\r\n; \xA9\r\nx=\xE0\r\n"},
         {"UTF-8", "[caf\xC3\xA9]\nname=ok\nx=1\n", TextEncoding::Utf8, "CAF\xC3\x89", "Name", "ok", "\xC3\xA0",
          "[caf\xC3\xA9]\nname=ok\nx=\xC3\xA0\n"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF[\xC3\x9C]\nx=1\n", TextEncoding::Utf8Bom, "\xC3\xBC", "X", "1", "2",
@@ -86,4 +88,4 @@ TEST(Encoding, NamesFoldAsTheFileEncodes)
     }
 }
 
-} // namespace
+}  // namespace

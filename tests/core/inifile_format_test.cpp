@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"empty value filled", "[s]\nk=\nj = \n", Op::Write, "s", "j", "x", "[s]\nk=\nj = x\n"},
         EditCase{"quoted value replaced", "[s]\nk = \"old\"\n", Op::Write, "s", "k", "new", "[s]\nk = new\n"},
         EditCase{"comments, blanks and other lines kept",
-                 "; top\n\n# hash\n[s]\n; about k\nk=1\njunk line\n=nameless\n\n[t]\nx=2\n", Op::Write, "s",
-                 "k", "2", "; top\n\n# hash\n[s]\n; about k\nk=2\njunk line\n=nameless\n\n[t]\nx=2\n"},
-        EditCase{"new ident after the last ident line", "[a]\nx=1\n\n; about b\n[b]\ny=2\n", Op::Write, "a", "z",
-                 "3", "[a]\nx=1\nz=3\n\n; about b\n[b]\ny=2\n"},
+                 "; top\n\n# hash\n[s]\n; about k\nk=1\njunk line\n=nameless\n\n[t]\nx=2\n", Op::Write, "s", "k", "2",
+                 "; top\n\n# hash\n[s]\n; about k\nk=2\njunk line\n=nameless\n\n[t]\nx=2\n"},
+        EditCase{"new ident after the last ident line", "[a]\nx=1\n\n; about b\n[b]\ny=2\n", Op::Write, "a", "z", "3",
+                 "[a]\nx=1\nz=3\n\n; about b\n[b]\ny=2\n"},
         EditCase{"new ident in a section without idents", "[a]\n; note\n\n[b]\n", Op::Write, "a", "z", "3",
                  "[a]\nz=3\n; note\n\n[b]\n"},
         EditCase{"new section at the end", "[a]\nx=1\n\n; trailer\n", Op::Write, "b", "y", "2",
@@ -82,11 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[s]\r\na=1\nb=2\r\nc=3\r\nd=4\r\n"},
         EditCase{"mixed line ends kept", "[s]\na=1\r\nb=2\n", Op::Write, "s", "a", "9", "[s]\na=9\r\nb=2\n"},
         EditCase{"no final newline: new ident", "[s]\nk=1", Op::Write, "s", "j", "2", "[s]\nk=1\nj=2"},
-        EditCase{"no final newline: new section", "[s]\r\nk=1", Op::Write, "t", "j", "2",
-                 "[s]\r\nk=1\r\n[t]\r\nj=2"},
+        EditCase{"no final newline: new section", "[s]\r\nk=1", Op::Write, "t", "j", "2", "[s]\r\nk=1\r\n[t]\r\nj=2"},
         EditCase{"no final newline: changed value", "[s]\nk=1", Op::Write, "s", "k", "2", "[s]\nk=2"},
-        EditCase{"no final newline: last line deleted", "[s]\nk=1\nj=2", Op::Delete, "s", "j", nullptr,
-                 "[s]\nk=1"},
+        EditCase{"no final newline: last line deleted", "[s]\nk=1\nj=2", Op::Delete, "s", "j", nullptr, "[s]\nk=1"},
         EditCase{"byte order mark kept", kBom + "[s]\nk=1\n", Op::Write, "s", "k", "2", kBom + "[s]\nk=2\n"},
         EditCase{"text after ] kept", "[s] ; the s section\nk=1\n", Op::Write, "S", "k", "2",
                  "[s] ; the s section\nk=2\n"},
@@ -124,7 +122,7 @@ TEST(Format, ManyEditsKeepTheRest)
                               "[extra]\r\nflag=no\r\n[added]\r\nk=v");
 }
 
-} // namespace
+}  // namespace
 
 // A document never loaded is an empty file: a write gives a whole section.
 TEST(Format, FreshDocumentWritesANewSectionWithItsHeader)

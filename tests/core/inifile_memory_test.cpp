@@ -55,10 +55,11 @@ TEST(Memory, TwentyMegabytesOfBlankLinesViewAndEditWithinAHundred)
     EXPECT_LT(edit, 100 * 1024);
     const long view = AddedPeakKiB([&] {
         qvini::TextEncoding encoding;
-        qvini::ReadIniView(file, encoding, [](std::string_view) {}, [](std::string_view, std::string_view) {}, nullptr);
+        qvini::ReadIniView(
+            file, encoding, [](std::string_view) {}, [](std::string_view, std::string_view) {}, nullptr);
     });
     EXPECT_LT(view, 100 * 1024);
     EXPECT_EQ(qvtest::ReadFile(file), std::string(20u << 20, '\n') + "[s]\nk=v\n");
 }
 
-} // namespace
+}  // namespace

@@ -114,7 +114,7 @@ TEST_F(Profile, DeletingFromAMissingFileCreatesNothing)
     EXPECT_FALSE(qvtest::Exists(none));
 }
 
-} // namespace
+}  // namespace
 
 // A null default reads as empty: nothing is copied from it.
 TEST_F(Profile, NullDefaultForAMissingKeyGivesAnEmptyString)

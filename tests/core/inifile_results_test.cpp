@@ -51,21 +51,21 @@ TEST(IniRead, Values)
     };
     const Case cases[] = {
         {"Colors", "Background", "Blue"},
-        {"colors", "BACKGROUND", "Blue"},            // any case, first occurrence
-        {"Colors", "foreground", "White"},           // blanks around trimmed
-        {"Colors", "Quoted", "  padded  "},          // quotes go, what is inside stays
+        {"colors", "BACKGROUND", "Blue"},    // any case, first occurrence
+        {"Colors", "foreground", "White"},   // blanks around trimmed
+        {"Colors", "Quoted", "  padded  "},  // quotes go, what is inside stays
         {"Colors", "Single", "single"},
-        {"Colors", "Mixed", "\"open'"},              // no matching pair: kept
+        {"Colors", "Mixed", "\"open'"},  // no matching pair: kept
         {"Colors", "Lone", "\""},
         {"Colors", "Empty", ""},
         {"Colors", "Equals", "a=b"},
-        {"  Colors ", " Background ", "Blue"},       // names given with blanks
+        {"  Colors ", " Background ", "Blue"},  // names given with blanks
         {"Spaced Name", "key", "spaced"},
-        {"Colors", "", "(default)"},                 // the nameless line is never found
+        {"Colors", "", "(default)"},  // the nameless line is never found
         {"Colors", "not an ident line", "(default)"},
         {"Colors", "# hash", "(default)"},
         {"Colors", "; semi", "(default)"},
-        {"", "top", "(default)"},                    // text before the first section
+        {"", "top", "(default)"},  // text before the first section
         {"Nowhere", "x", "(default)"},
     };
     TIniFile ini(kResults);
@@ -80,9 +80,9 @@ TEST(IniRead, Integers)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"hex", 31},     {"dollar", 31},          {"negative", -12},    {"junk", 5},     {"blank", 5},
-        {"missing", 5},  {"upperhex", 31},        {"plus", 7},          {"big", 5},      {"min", INT_MIN},
-        {"allbits", -1}, {"neghex", -16},         {"quotedblank", 5},   {"justprefix", 5},
+        {"hex", 31},     {"dollar", 31},   {"negative", -12},  {"junk", 5},       {"blank", 5},
+        {"missing", 5},  {"upperhex", 31}, {"plus", 7},        {"big", 5},        {"min", INT_MIN},
+        {"allbits", -1}, {"neghex", -16},  {"quotedblank", 5}, {"justprefix", 5},
     };
     TIniFile ini(kResults);
     for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger("Numbers", c.ident, 5), c.value) << c.ident;
@@ -229,10 +229,20 @@ TEST(IniWrite, RefusesWhatCouldNotBeReadBack)
         std::string section, ident, value;
     };
     const Case cases[] = {
-        {"s", "k", "two\nlines"}, {"s", "k", "cr\rhere"},  {"s", "a=b", "v"},        {"s", "", "v"},
-        {"s", "  ", "v"},         {"", "k", "v"},          {"a]b", "k", "v"},        {"s", "[k", "v"},
-        {"s", ";k", "v"},         {"s", "#k", "v"},        {"s\nt", "k", "v"},       {"s", "k\n", "v"},
-        {"s", std::string("k\0z", 3), "v"},                {"s", "k", std::string("v\0w", 3)},
+        {"s", "k", "two\nlines"},
+        {"s", "k", "cr\rhere"},
+        {"s", "a=b", "v"},
+        {"s", "", "v"},
+        {"s", "  ", "v"},
+        {"", "k", "v"},
+        {"a]b", "k", "v"},
+        {"s", "[k", "v"},
+        {"s", ";k", "v"},
+        {"s", "#k", "v"},
+        {"s\nt", "k", "v"},
+        {"s", "k\n", "v"},
+        {"s", std::string("k\0z", 3), "v"},
+        {"s", "k", std::string("v\0w", 3)},
     };
     TIniFile ini(file);
     for (const Case& c : cases)
@@ -312,4 +322,4 @@ TEST(IniSeries, RefusedWriteRaisesAtOnce)
     EXPECT_EQ(ReadFile(dir / "r.ini"), "[s]\nk=v\n");
 }
 
-} // namespace
+}  // namespace

@@ -11,19 +11,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <poll.h>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -74,18 +74,25 @@ TEST(Sharing, TwoProcessesWritingDistinctKeysLoseNone)
         std::function<void(int, int)> write;  // writer, key number
     };
     const std::vector<Way> ways = {
-        {"TIniFile", [&](int w, int k) { TIniFile(file).WriteString("s" + std::to_string(k % 3), "w" + std::to_string(w) + "k" + std::to_string(k), "v"); }},
-        {"profile write", [&](int w, int k) {
+        {"TIniFile",
+         [&](int w, int k) {
+             TIniFile(file).WriteString("s" + std::to_string(k % 3), "w" + std::to_string(w) + "k" + std::to_string(k),
+                                        "v");
+         }},
+        {"profile write",
+         [&](int w, int k) {
              const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
              if (!WritePrivateProfileStringA("s", key.c_str(), "v", file.c_str())) throw 1;
          }},
-        {"TIniFile series", [&](int w, int k) {
+        {"TIniFile series",
+         [&](int w, int k) {
              TIniFile ini(file);
              ini.BeginSeries();
              ini.WriteString("s", "w" + std::to_string(w) + "k" + std::to_string(k), "v");
              ini.UpdateFile();
          }},
-        {"occurrence edit", [&](int w, int k) {
+        {"occurrence edit",
+         [&](int w, int k) {
              qvini::InsertSection(file, "s", "w" + std::to_string(w) + "k" + std::to_string(k), "v", true);
          }},
     };
@@ -155,11 +162,11 @@ std::string AclXattr(unsigned userPerm, unsigned namedUser, unsigned namedPerm, 
         put(perm, 2);
         put(id, 4);
     };
-    entry(0x01, userPerm, 0xFFFFFFFFu);   // owner
-    entry(0x02, namedPerm, namedUser);    // a named user
-    entry(0x04, groupPerm, 0xFFFFFFFFu);  // owning group
+    entry(0x01, userPerm, 0xFFFFFFFFu);               // owner
+    entry(0x02, namedPerm, namedUser);                // a named user
+    entry(0x04, groupPerm, 0xFFFFFFFFu);              // owning group
     entry(0x10, namedPerm | groupPerm, 0xFFFFFFFFu);  // mask
-    entry(0x20, otherPerm, 0xFFFFFFFFu);  // others
+    entry(0x20, otherPerm, 0xFFFFFFFFu);              // others
     return v;
 }
 
@@ -334,4 +341,4 @@ TEST(Sharing, TemporaryNamesAreShortAndStaleOnesGo)
     EXPECT_TRUE(qvtest::Exists(dir / ".qvabc123.tmp.mine"));
 }
 
-} // namespace
+}  // namespace

@@ -89,4 +89,4 @@ TEST(IniView, ErrorsNameTheFileAndTheReason)
     }
 }
 
-} // namespace
+}  // namespace

@@ -33,13 +33,20 @@ enum class Query { FirstRowFitting, LastFullRowFrom, RowAt, RowY, MaxTopRow, Pag
 const char* NameOf(Query query)
 {
     switch (query) {
-    case Query::FirstRowFitting: return "FirstRowFitting";
-    case Query::LastFullRowFrom: return "LastFullRowFrom";
-    case Query::RowAt: return "RowAt";
-    case Query::RowY: return "RowY";
-    case Query::MaxTopRow: return "MaxTopRow";
-    case Query::PageStep: return "PageStep";
-    case Query::TopRowShowing: return "TopRowShowing";
+    case Query::FirstRowFitting:
+        return "FirstRowFitting";
+    case Query::LastFullRowFrom:
+        return "LastFullRowFrom";
+    case Query::RowAt:
+        return "RowAt";
+    case Query::RowY:
+        return "RowY";
+    case Query::MaxTopRow:
+        return "MaxTopRow";
+    case Query::PageStep:
+        return "PageStep";
+    case Query::TopRowShowing:
+        return "TopRowShowing";
     }
     return "?";
 }
@@ -47,13 +54,20 @@ const char* NameOf(Query query)
 int Ask(const TRowGeometry& geometry, Query query, int top, int arg)
 {
     switch (query) {
-    case Query::FirstRowFitting: return geometry.FirstRowFitting(arg);
-    case Query::LastFullRowFrom: return geometry.LastFullRowFrom(top);
-    case Query::RowAt: return geometry.RowAt(top, arg);
-    case Query::RowY: return geometry.RowY(top, arg);
-    case Query::MaxTopRow: return geometry.MaxTopRow();
-    case Query::PageStep: return geometry.PageStep(top);
-    case Query::TopRowShowing: return geometry.TopRowShowing(top, arg);
+    case Query::FirstRowFitting:
+        return geometry.FirstRowFitting(arg);
+    case Query::LastFullRowFrom:
+        return geometry.LastFullRowFrom(top);
+    case Query::RowAt:
+        return geometry.RowAt(top, arg);
+    case Query::RowY:
+        return geometry.RowY(top, arg);
+    case Query::MaxTopRow:
+        return geometry.MaxTopRow();
+    case Query::PageStep:
+        return geometry.PageStep(top);
+    case Query::TopRowShowing:
+        return geometry.TopRowShowing(top, arg);
     }
     return -99;
 }
@@ -61,12 +75,18 @@ int Ask(const TRowGeometry& geometry, Query query, int top, int arg)
 const char* NameOf(TRowKey key)
 {
     switch (key) {
-    case TRowKey::Up: return "Up";
-    case TRowKey::Down: return "Down";
-    case TRowKey::Home: return "Home";
-    case TRowKey::End: return "End";
-    case TRowKey::PageUp: return "PageUp";
-    case TRowKey::PageDown: return "PageDown";
+    case TRowKey::Up:
+        return "Up";
+    case TRowKey::Down:
+        return "Down";
+    case TRowKey::Home:
+        return "Home";
+    case TRowKey::End:
+        return "End";
+    case TRowKey::PageUp:
+        return "PageUp";
+    case TRowKey::PageDown:
+        return "PageDown";
     }
     return "?";
 }
@@ -76,11 +96,17 @@ const char* NameOf(TRowKey key)
 TEST(RowGeometry, Queries)
 {
     // arg is the row or the y offset the query is about; unused ones are 0.
-    struct Case { const Layout* layout; Query query; int top; int arg; int expected; };
+    struct Case {
+        const Layout* layout;
+        Query query;
+        int top;
+        int arg;
+        int expected;
+    };
     const Case cases[] = {
         {&kTens, Query::LastFullRowFrom, 0, 0, 2},
-        {&kTens, Query::LastFullRowFrom, 8, 0, 9},     // the list ends first
-        {&kTens, Query::LastFullRowFrom, 10, 0, 10},   // outside the list: the row given
+        {&kTens, Query::LastFullRowFrom, 8, 0, 9},    // the list ends first
+        {&kTens, Query::LastFullRowFrom, 10, 0, 10},  // outside the list: the row given
         {&kTens, Query::LastFullRowFrom, -1, 0, -1},
         {&kTens, Query::FirstRowFitting, 0, 9, 7},
         {&kTens, Query::FirstRowFitting, 0, 2, 0},
@@ -90,26 +116,26 @@ TEST(RowGeometry, Queries)
         {&kTens, Query::RowAt, 0, 0, 0},
         {&kTens, Query::RowAt, 0, 9, 0},
         {&kTens, Query::RowAt, 0, 10, 1},
-        {&kTens, Query::RowAt, 0, 34, 3},              // the part of row 3 on screen
-        {&kTens, Query::RowAt, 0, 39, 3},              // row 3 goes on below the bottom edge
-        {&kTens, Query::RowAt, 0, 40, -1},             // row 4 starts below it
+        {&kTens, Query::RowAt, 0, 34, 3},   // the part of row 3 on screen
+        {&kTens, Query::RowAt, 0, 39, 3},   // row 3 goes on below the bottom edge
+        {&kTens, Query::RowAt, 0, 40, -1},  // row 4 starts below it
         {&kTens, Query::RowAt, 0, -1, -1},
         {&kTens, Query::RowAt, 5, 12, 6},
-        {&kTens, Query::RowAt, 8, 25, -1},             // below the last row
+        {&kTens, Query::RowAt, 8, 25, -1},  // below the last row
         {&kTens, Query::RowY, 0, 3, 30},
         {&kTens, Query::RowY, 0, 4, -1},
-        {&kTens, Query::RowY, 2, 1, -1},               // above the top row
+        {&kTens, Query::RowY, 2, 1, -1},  // above the top row
         {&kTens, Query::RowY, 2, 2, 0},
         {&kTens, Query::RowY, 7, 9, 20},
         {&kTens, Query::RowY, 7, 10, -1},
-        {&kTens, Query::TopRowShowing, 0, 2, 0},       // shown whole already
-        {&kTens, Query::TopRowShowing, 0, 3, 1},       // cut off: to the bottom
-        {&kTens, Query::TopRowShowing, 5, 2, 2},       // above: to the top
+        {&kTens, Query::TopRowShowing, 0, 2, 0},  // shown whole already
+        {&kTens, Query::TopRowShowing, 0, 3, 1},  // cut off: to the bottom
+        {&kTens, Query::TopRowShowing, 5, 2, 2},  // above: to the top
         {&kTens, Query::TopRowShowing, 0, 9, 7},
-        {&kTens, Query::TopRowShowing, 4, 10, 4},      // outside the list: no scrolling
+        {&kTens, Query::TopRowShowing, 4, 10, 4},  // outside the list: no scrolling
         {&kTens, Query::TopRowShowing, 4, -1, 4},
         {&kTall, Query::LastFullRowFrom, 0, 0, 0},
-        {&kTall, Query::LastFullRowFrom, 1, 0, 1},     // taller than the viewport: itself
+        {&kTall, Query::LastFullRowFrom, 1, 0, 1},  // taller than the viewport: itself
         {&kTall, Query::LastFullRowFrom, 2, 0, 3},
         {&kTall, Query::FirstRowFitting, 0, 1, 1},
         {&kTall, Query::FirstRowFitting, 0, 2, 2},
@@ -145,7 +171,13 @@ TEST(RowGeometry, Queries)
 TEST(RowGeometry, Keys)
 {
     // current -1: no row is current.
-    struct Case { const Layout* layout; TRowKey key; int top; int current; int expected; };
+    struct Case {
+        const Layout* layout;
+        TRowKey key;
+        int top;
+        int current;
+        int expected;
+    };
     const Case cases[] = {
         {&kTens, TRowKey::Up, 0, -1, 0},
         {&kTens, TRowKey::Up, 0, 0, 0},
@@ -155,18 +187,18 @@ TEST(RowGeometry, Keys)
         {&kTens, TRowKey::Down, 7, 9, 9},
         {&kTens, TRowKey::Home, 7, 9, 0},
         {&kTens, TRowKey::End, 0, -1, 9},
-        {&kTens, TRowKey::PageDown, 0, -1, 2},         // from the top row
-        {&kTens, TRowKey::PageDown, 0, 1, 2},          // to the last row shown whole
-        {&kTens, TRowKey::PageDown, 0, 2, 4},          // on it already: a page further
-        {&kTens, TRowKey::PageDown, 3, 0, 2},          // above the screen: a page from there
+        {&kTens, TRowKey::PageDown, 0, -1, 2},  // from the top row
+        {&kTens, TRowKey::PageDown, 0, 1, 2},   // to the last row shown whole
+        {&kTens, TRowKey::PageDown, 0, 2, 4},   // on it already: a page further
+        {&kTens, TRowKey::PageDown, 3, 0, 2},   // above the screen: a page from there
         {&kTens, TRowKey::PageDown, 7, 9, 9},
-        {&kTens, TRowKey::PageUp, 3, 5, 3},            // to the top row
-        {&kTens, TRowKey::PageUp, 3, 3, 1},            // on it already: a page back
+        {&kTens, TRowKey::PageUp, 3, 5, 3},  // to the top row
+        {&kTens, TRowKey::PageUp, 3, 3, 1},  // on it already: a page back
         {&kTens, TRowKey::PageUp, 3, -1, 1},
         {&kTens, TRowKey::PageUp, 0, 0, 0},
         {&kTens, TRowKey::PageUp, 0, -1, 0},
-        {&kTens, TRowKey::PageUp, 0, 9, 7},            // below the screen: a page back from there
-        {&kTall, TRowKey::PageDown, 0, 0, 1},          // at least one row
+        {&kTens, TRowKey::PageUp, 0, 9, 7},    // below the screen: a page back from there
+        {&kTall, TRowKey::PageDown, 0, 0, 1},  // at least one row
         {&kTall, TRowKey::PageDown, 1, 1, 2},
         {&kTall, TRowKey::PageUp, 2, 2, 1},
         {&kTall, TRowKey::PageUp, 2, 3, 2},

@@ -38,12 +38,17 @@ TEST(RtfReader, RealDocuments)
          "{\\info{\\title Report}{\\author Someone}{\\creatim\\yr2001\\mo1\\dy2}}"
          "{\\*\\rsidtbl \\rsid123}\\pard\\plain {\\cf2 red} text{\\pict\\wmetafile8\\picw10\\pich10 0100090000}\\par}",
          "red text"},
-        {"escaped symbols", "{\\rtf1 \\{a\\}\\\\b\\~c\\_d\\-e}", "{a}\\b\xC2\xA0" "c-de"},
+        {"escaped symbols", "{\\rtf1 \\{a\\}\\\\b\\~c\\_d\\-e}",
+         "{a}\\b\xC2\xA0"
+         "c-de"},
         {"code page bytes", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80\\'93}", "caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C"},
         {"utf-8 code page bytes", "{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9}", "caf\xC3\xA9"},
-        {"unicode with fallback", "{\\rtf1\\uc1 x\\u8364?y\\uc2\\u-10179??\\u-8704??z}", "x\xE2\x82\xACy\xF0\x9F\x98\x80z"},
+        {"unicode with fallback", "{\\rtf1\\uc1 x\\u8364?y\\uc2\\u-10179??\\u-8704??z}",
+         "x\xE2\x82\xACy\xF0\x9F\x98\x80z"},
         {"unicode fallback as hex byte", "{\\rtf1\\u233\\'e9 ok}", "\xC3\xA9 ok"},
-        {"fallback count reset by group", "{\\rtf1\\uc3 {\\u233}abc}", "\xC3\xA9" "abc"},
+        {"fallback count reset by group", "{\\rtf1\\uc3 {\\u233}abc}",
+         "\xC3\xA9"
+         "abc"},
         {"ignorable destination", "{\\rtf1 a{\\*\\bkmkstart x}b{\\*\\unknown {nested} text}c}", "abc"},
         {"field result kept", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", "link"},
         {"binary data skipped", "{\\rtf1 a{\\pict\\bin5 }}\\{\x01}b}", "ab"},
@@ -59,9 +64,12 @@ TEST(RtfReader, MalformedInputGivesBestEffort)
         {"unbalanced closing braces", "}}}abc}{", "abc"},
         {"unclosed groups", "{\\rtf1{{{ text", " text"},
         {"truncated control word", "{\\rtf1 abc\\", "abc"},
-        {"truncated parameter", "{\\rtf1 abc\\u-", "abc-"},   // a lone "-" ends the word and is text
+        {"truncated parameter", "{\\rtf1 abc\\u-", "abc-"},  // a lone "-" ends the word and is text
         {"truncated hex byte", "{\\rtf1 abc\\'4", "abc"},
-        {"huge parameters", "{\\rtf1 a\\u99999999999999999999999999 b\\uc99999999999999999 \\u65 cd\\bin99999999999999999999", "a\xEF\xBF\xBD" "A"},
+        {"huge parameters",
+         "{\\rtf1 a\\u99999999999999999999999999 b\\uc99999999999999999 \\u65 cd\\bin99999999999999999999",
+         "a\xEF\xBF\xBD"
+         "A"},
         {"negative bin", "{\\rtf1 a\\bin-5 b}", "ab"},
         {"long control word", "{\\rtf1 \\" + std::string(10000, 'x') + " tail}", "tail"},
         {"lone surrogate", "{\\rtf1 \\u-10179?x}", "\xEF\xBF\xBDx"},

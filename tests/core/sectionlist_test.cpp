@@ -1,5 +1,5 @@
-#include "controls/core/sectionlist.h"
 #include "base/errors.h"
+#include "controls/core/sectionlist.h"
 #include "tests/kit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +49,12 @@ TEST(SectionList, NewSectionDefaults)
 TEST(SectionList, SectionIndexOfRowFollowsTheExample)
 {
     TSectionListModel model;
-    EXPECT_EQ(model.SectionIndexOfRow(0), -1);   // no sections
+    EXPECT_EQ(model.SectionIndexOfRow(0), -1);  // no sections
     EXPECT_EQ(model.SectionIndexOfRow(-1), -1);
     FillExample(model);
     EXPECT_EQ(model.RowCount(), 6);
-    const std::vector<std::pair<int, int>> cases = {
-        {-1, 0}, {-7, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 2}, {6, 2}, {9, 2}, {1000000, 2}};
+    const std::vector<std::pair<int, int>> cases = {{-1, 0}, {-7, 0}, {0, 0}, {1, 0}, {2, 0},      {3, 1},
+                                                    {4, 2},  {5, 2},  {6, 2}, {9, 2}, {1000000, 2}};
     for (const auto& [row, section] : cases) EXPECT_EQ(model.SectionIndexOfRow(row), section) << "row " << row;
 }
 
@@ -74,7 +74,7 @@ TEST(SectionList, RowsMapToSectionAndSubItem)
     EXPECT_FALSE(model.RowItem(6, section, sub));
     EXPECT_FALSE(model.RowItem(-1, section, sub));
     EXPECT_EQ(model.SectionRow(2), 4);
-    model.SetState(1, lssExpanded);   // B's rows come in after its header
+    model.SetState(1, lssExpanded);  // B's rows come in after its header
     EXPECT_EQ(model.RowCount(), 9);
     EXPECT_EQ(model.SectionRow(2), 7);
     EXPECT_EQ(model.SectionIndexOfRow(6), 1);
@@ -89,7 +89,7 @@ TEST(SectionList, SubItemTextAt)
     EXPECT_EQ(model.SubItemTextAt(0, 1), "a1");
     EXPECT_EQ(model.SubItemTextAt(1, 3), "C:\\A.INI");
     EXPECT_EQ(model.SubItemTextAt(1, 4), "plain \\ text { with } braces");
-    EXPECT_EQ(model.SubItemTextAt(1, 5), "");     // past the end: empty text
+    EXPECT_EQ(model.SubItemTextAt(1, 5), "");  // past the end: empty text
     EXPECT_EQ(model.SubItemTextAt(2, 99), "");
     EXPECT_EQ(ErrorOf([&] { model.SubItemTextAt(3, 0); }), "List index out of bounds (3)");
     EXPECT_EQ(ErrorOf([&] { model.SubItemTextAt(0, -1); }), "List index out of bounds (-1)");
@@ -107,29 +107,29 @@ TEST(SectionList, IndexChecksNameTheOffendingIndex)
     EXPECT_EQ(ErrorOf([&] { model.SetSubItem(2, 1, "x"); }), "List index out of bounds (1)");
     EXPECT_EQ(ErrorOf([&] { model.SetCaption(-2, "x"); }), "List index out of bounds (-2)");
     EXPECT_EQ(ErrorOf([&] { model.AddSubItem(3, "x"); }), "List index out of bounds (3)");
-    EXPECT_EQ(model.RowCount(), 6);   // nothing changed
+    EXPECT_EQ(model.RowCount(), 6);  // nothing changed
 }
 
 TEST(SectionList, SelectionStaysOnItsEntry)
 {
     TSectionListModel model;
     FillExample(model);
-    model.SetItemIndex(5);                 // c0
-    model.SetState(1, lssExpanded);        // B's three rows come before it
+    model.SetItemIndex(5);           // c0
+    model.SetState(1, lssExpanded);  // B's three rows come before it
     EXPECT_EQ(model.ItemIndex(), 8);
     model.DeleteSubItem(1, 0);
     EXPECT_EQ(model.ItemIndex(), 7);
-    model.Delete(0);                       // A and its two rows go
+    model.Delete(0);  // A and its two rows go
     EXPECT_EQ(model.ItemIndex(), 4);
-    model.SetState(1, lssContracted);      // the selected sub item's section: its header
+    model.SetState(1, lssContracted);  // the selected sub item's section: its header
     EXPECT_EQ(model.ItemIndex(), 3);
 
-    model.SetItemIndex(2);                 // b2; rows 0 B, 1 b1, 2 b2, 3 C
-    model.DeleteSubItem(0, 1);             // the selected line itself: the last one left
+    model.SetItemIndex(2);      // b2; rows 0 B, 1 b1, 2 b2, 3 C
+    model.DeleteSubItem(0, 1);  // the selected line itself: the last one left
     EXPECT_EQ(model.ItemIndex(), 1);
     model.SetSubItems(0, {});
     EXPECT_EQ(model.ItemIndex(), 0);
-    model.Delete(0);                       // the selected section: the row taking its place
+    model.Delete(0);  // the selected section: the row taking its place
     EXPECT_EQ(model.ItemIndex(), 0);
     EXPECT_EQ(model.Section(0).Caption, "C");
     model.Clear();
@@ -151,13 +151,13 @@ TEST(SectionList, SetItemIndexOutsideSelectsNone)
 TEST(SectionList, BulkExpandAndContract)
 {
     TSectionListModel model;
-    model.ContractAllSections();   // empty: selecting row 0 has no effect
+    model.ContractAllSections();  // empty: selecting row 0 has no effect
     EXPECT_EQ(model.ItemIndex(), -1);
     FillExample(model);
     model.SetItemIndex(5);
     model.ExpandAllSections();
     EXPECT_EQ(model.RowCount(), 9);
-    EXPECT_EQ(model.ItemIndex(), 8);   // expanding does not select
+    EXPECT_EQ(model.ItemIndex(), 8);  // expanding does not select
     model.ContractAllSections();
     EXPECT_EQ(model.RowCount(), 3);
     EXPECT_EQ(model.ItemIndex(), 0);
@@ -171,7 +171,7 @@ TEST(SectionList, UpdateCounterNotifiesOnce)
     CountingObserver observer;
     model.SetObserver(&observer);
     FillExample(model);
-    EXPECT_EQ(observer.Count, 8);   // one per change outside an update
+    EXPECT_EQ(observer.Count, 8);  // one per change outside an update
 
     observer.Count = 0;
     model.BeginSectionUpdate();
@@ -182,17 +182,17 @@ TEST(SectionList, UpdateCounterNotifiesOnce)
     model.EndSectionUpdate();
     EXPECT_EQ(model.UpdateCount(), 1);
     EXPECT_EQ(observer.Count, 0);
-    EXPECT_EQ(model.RowCount(), 11);   // rows change at once all the same
+    EXPECT_EQ(model.RowCount(), 11);  // rows change at once all the same
     model.EndSectionUpdate();
     EXPECT_EQ(observer.Count, 1);
 
     observer.Count = 0;
-    model.ExpandAllSections();          // nothing to change: still once
+    model.ExpandAllSections();  // nothing to change: still once
     EXPECT_EQ(observer.Count, 1);
-    model.EndSectionUpdate();           // at 0 already: stays 0, notifies
+    model.EndSectionUpdate();  // at 0 already: stays 0, notifies
     EXPECT_EQ(model.UpdateCount(), 0);
     EXPECT_EQ(observer.Count, 2);
-    model.SetState(0, lssExpanded);     // same state: no change
+    model.SetState(0, lssExpanded);  // same state: no change
     EXPECT_EQ(observer.Count, 2);
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include "base/errors.h"
+#include <gtest/gtest.h>
 
 TEST(Errors, ListIndexMessage)
 {

@@ -44,27 +44,26 @@ TEST_P(SplitTable, FieldsAndError)
     EXPECT_EQ(p.SourceString(), Q(c.source));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separator, SplitTable,
-    testing::Values(
-        // Plain texts with "="
-        SplitCase{"=", "", {}, true}, SplitCase{"=", "a=b", {"a", "b"}, false},
-        SplitCase{"=", "a", {"a"}, false}, SplitCase{"=", "a=b=c", {"a", "b", "c"}, false},
-        SplitCase{"=", "=b", {"b"}, false}, SplitCase{"=", "a=", {"a"}, false},
-        SplitCase{"=", "a==b", {"a", "b"}, false}, SplitCase{"=", "=", {}, false},
-        SplitCase{"=", "==", {}, false}, SplitCase{"=", "a = b", {"a ", " b"}, false},
-        // Quoted fields (Q is the double quote)
-        SplitCase{"=", "Qa=bQ=c", {"a=b", "c"}, false}, SplitCase{"=", "a=Qb=cQ", {"a", "b=c"}, false},
-        SplitCase{"=", "QaQ", {"a"}, false}, SplitCase{"=", "Qa", {"a"}, false},
-        SplitCase{"=", "QaQbQ=c", {"aQb", "c"}, false}, SplitCase{"=", "QabQcd", {"abQcd"}, false},
-        SplitCase{"=", "QQ=c", {"c"}, false}, SplitCase{"=", "Q", {}, false},
-        SplitCase{"=", "aQb=c", {"aQb", "c"}, false},
-        // Other separators never split
-        SplitCase{"==", "a==b", {"a==b"}, false}, SplitCase{"", "a=b", {"a=b"}, false},
-        SplitCase{"", "QabQ", {"ab"}, false}, SplitCase{"", "QaQb", {"aQb"}, false},
-        SplitCase{"", "Q", {}, false}, SplitCase{"==", "QaQ==b", {"aQ==b"}, false},
-        // Another one-character separator
-        SplitCase{";", "a;b=c", {"a", "b=c"}, false}));
+INSTANTIATE_TEST_SUITE_P(Separator, SplitTable,
+                         testing::Values(
+                             // Plain texts with "="
+                             SplitCase{"=", "", {}, true}, SplitCase{"=", "a=b", {"a", "b"}, false},
+                             SplitCase{"=", "a", {"a"}, false}, SplitCase{"=", "a=b=c", {"a", "b", "c"}, false},
+                             SplitCase{"=", "=b", {"b"}, false}, SplitCase{"=", "a=", {"a"}, false},
+                             SplitCase{"=", "a==b", {"a", "b"}, false}, SplitCase{"=", "=", {}, false},
+                             SplitCase{"=", "==", {}, false}, SplitCase{"=", "a = b", {"a ", " b"}, false},
+                             // Quoted fields (Q is the double quote)
+                             SplitCase{"=", "Qa=bQ=c", {"a=b", "c"}, false},
+                             SplitCase{"=", "a=Qb=cQ", {"a", "b=c"}, false}, SplitCase{"=", "QaQ", {"a"}, false},
+                             SplitCase{"=", "Qa", {"a"}, false}, SplitCase{"=", "QaQbQ=c", {"aQb", "c"}, false},
+                             SplitCase{"=", "QabQcd", {"abQcd"}, false}, SplitCase{"=", "QQ=c", {"c"}, false},
+                             SplitCase{"=", "Q", {}, false}, SplitCase{"=", "aQb=c", {"aQb", "c"}, false},
+                             // Other separators never split
+                             SplitCase{"==", "a==b", {"a==b"}, false}, SplitCase{"", "a=b", {"a=b"}, false},
+                             SplitCase{"", "QabQ", {"ab"}, false}, SplitCase{"", "QaQb", {"aQb"}, false},
+                             SplitCase{"", "Q", {}, false}, SplitCase{"==", "QaQ==b", {"aQ==b"}, false},
+                             // Another one-character separator
+                             SplitCase{";", "a;b=c", {"a", "b=c"}, false}));
 
 TEST(StrPharser, StartsEmptyWithError)
 {
@@ -118,4 +117,4 @@ TEST(StrPharser, ReadOnlyAndInertProperties)
     EXPECT_EQ(p.About(), "splits ident lines");
 }
 
-} // namespace
+}  // namespace

@@ -51,9 +51,10 @@ TEST(TextCodec, Utf16RoundTripsAnyUnits)
         {u"k=v\r\n", "k=v\r\n"},
         {u"caf\u00E9", "caf\xC3\xA9"},
         {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {std::u16string{0xD800}, "\xED\xA0\x80"},                             // lone high surrogate
-        {std::u16string{u'a', 0xDFFF, u'b'}, "a\xED\xBF\xBF" "b"},            // lone low surrogate
-        {std::u16string{0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},         // reversed pair
+        {std::u16string{0xD800}, "\xED\xA0\x80"},  // lone high surrogate
+        {std::u16string{u'a', 0xDFFF, u'b'}, "a\xED\xBF\xBF"
+                                             "b"},                     // lone low surrogate
+        {std::u16string{0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},  // reversed pair
         {std::u16string{0, 0xFFFF, 0xFEFF}, std::string("\0\xEF\xBF\xBF\xEF\xBB\xBF", 7)},
     };
     for (const bool be : {false, true}) {
@@ -111,13 +112,13 @@ TEST(TextCodec, SameNameAndHash)
         {"caf\xC3\xA9", "CAF\xC3\x89", TextEncoding::Utf8, true},
         {"caf\xC3\xA9", "CAF\xC3\x89", TextEncoding::Utf16LE, true},
         {"\xCE\xA3\xCE\xB5\xCE\xBB\xCE\xAF\xCE\xB4\xCE\xB1", "\xCF\x83\xCE\x95\xCE\x9B\xCE\x8A\xCE\x94\xCE\x91",
-         TextEncoding::Utf8, true},                                   // Greek, one character each
-        {"k", "\xE2\x84\xAA", TextEncoding::Utf8, true},                // Kelvin sign folds to k
+         TextEncoding::Utf8, true},                                        // Greek, one character each
+        {"k", "\xE2\x84\xAA", TextEncoding::Utf8, true},                   // Kelvin sign folds to k
         {"caf\xC3\xA9", "CAF\xC3\x89", TextEncoding::Windows1252, false},  // bytes, not letters, there
         {"caf\xE9", "CAF\xC9", TextEncoding::Windows1252, true},
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", TextEncoding::Windows1252, true},
         {"\xD7", "\xF7", TextEncoding::Windows1252, false},
-        {"caf\xE9", "CAF\xC9", TextEncoding::Utf8, false},               // not UTF-8: compared as bytes
+        {"caf\xE9", "CAF\xC9", TextEncoding::Utf8, false},                // not UTF-8: compared as bytes
         {"a\xED\xA0\x80", "A\xED\xA0\x80", TextEncoding::Utf16BE, true},  // a lone surrogate
     };
     for (const auto& c : cases) {
@@ -129,4 +130,4 @@ TEST(TextCodec, SameNameAndHash)
     }
 }
 
-} // namespace
+}  // namespace

@@ -107,4 +107,4 @@ inline std::string ErrorOf(const std::function<void()>& action)
     return "no error";
 }
 
-} // namespace qvtest
+}  // namespace qvtest

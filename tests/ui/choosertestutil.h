@@ -17,9 +17,8 @@
 
 #include <functional>
 
-#include "dialogs/filenameedit.h"
 #include "base/errors.h"
-
+#include "dialogs/filenameedit.h"
 
 // A window with a button before the chooser, as in the favorites pane.
 struct Pane {
@@ -47,8 +46,7 @@ inline bool ClickAndRun(TFilenameEdit* chooser, std::function<void(QFileDialog*)
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QFileDialog* dialog = chooser->ActiveDialog();
-        if (played || !dialog || !dialog->isVisible())
-            return;
+        if (played || !dialog || !dialog->isVisible()) return;
         played = true;
         steps(dialog);
     });
@@ -92,8 +90,7 @@ inline QStringList Listed(QFileDialog* dialog)
 {
     auto* view = dialog->findChild<QListView*>("listView");
     QStringList names;
-    if (!view)
-        return names;
+    if (!view) return names;
     QAbstractItemModel* model = view->model();
     for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
         names << model->index(r, 0, view->rootIndex()).data().toString();
@@ -110,16 +107,14 @@ inline QMimeData* Urls(const QList<QUrl>& urls)
 
 // Drags `urls` onto the chooser and drops them there as a file manager
 // would; returns the error message the drop raised, or "" when none.
-inline QString Drop(TFilenameEdit* chooser, const QList<QUrl>& urls, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
-             bool* accepted = nullptr)
+inline QString Drop(TFilenameEdit* chooser, const QList<QUrl>& urls,
+                    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction, bool* accepted = nullptr)
 {
     std::unique_ptr<QMimeData> data(Urls(urls));
-    if (accepted)
-        *accepted = false;
+    if (accepted) *accepted = false;
     QDragEnterEvent enter(QPoint(10, 10), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(chooser, &enter);
-    if (!enter.isAccepted())
-        return QString();  // the drag is refused: no drop follows
+    if (!enter.isAccepted()) return QString();  // the drag is refused: no drop follows
     QDropEvent drop(QPointF(10, 10), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
     QString error;
     try {
@@ -127,8 +122,6 @@ inline QString Drop(TFilenameEdit* chooser, const QList<QUrl>& urls, Qt::DropAct
     } catch (const EAppError& e) {
         error = QString::fromLocal8Bit(e.what());
     }
-    if (accepted)
-        *accepted = drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
+    if (accepted) *accepted = drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
     return error;
 }
-

@@ -1,7 +1,7 @@
 #pragma once
 // Prompts whose answers a test scripts in advance; every question is logged.
-#include "dialogs/prompts.h"
 #include "dialogs/newsection_u.h"
+#include "dialogs/prompts.h"
 
 #include <deque>
 #include <functional>
@@ -20,8 +20,7 @@ public:
     bool Confirm(const std::string& text) override
     {
         Log.push_back("Confirm: " + text);
-        if (Confirms.empty())
-            return false;
+        if (Confirms.empty()) return false;
         const bool answer = Confirms.front();
         Confirms.pop_front();
         return answer;
@@ -31,8 +30,7 @@ public:
     {
         Log.push_back("Input: " + caption + " / " + prompt + " / " + value);
         if (Inputs.empty() || !Inputs.front()) {
-            if (!Inputs.empty())
-                Inputs.pop_front();
+            if (!Inputs.empty()) Inputs.pop_front();
             return false;
         }
         value = *Inputs.front();
@@ -43,8 +41,7 @@ public:
     int ShowSectionDialog(TfmNewSection& dialog) override
     {
         Log.push_back("Dialog: " + dialog.windowTitle().toStdString());
-        if (Dialogs.empty())
-            return 2;
+        if (Dialogs.empty()) return 2;
         auto action = std::move(Dialogs.front());
         Dialogs.pop_front();
         return action(dialog);
@@ -52,8 +49,7 @@ public:
     bool ConfirmCloseUnsaved(const std::string& message) override
     {
         Log.push_back("Close unsaved: " + message);
-        if (CloseUnsaved.empty())
-            return false;
+        if (CloseUnsaved.empty()) return false;
         const bool answer = CloseUnsaved.front();
         CloseUnsaved.pop_front();
         return answer;

@@ -3,9 +3,9 @@
 #include "app/ini_u.h"
 #include "controls/core/sectionlist.h"
 #include "controls/editn.h"
-#include "dialogs/filenameedit.h"
 #include "controls/sectionlistbox.h"
 #include "controls/speedbar.h"
+#include "dialogs/filenameedit.h"
 #include "dialogs/newsection_u.h"
 #include "inipane/inipane.h"
 #include "windowfixture.h"
@@ -29,7 +29,7 @@ std::vector<std::string> Items(TSectionListBox* list, int section)
 // A hand-kept file: comments, a blank line, spacing around "=", CRLF.
 const QByteArray kIni = ReadAll(QStringLiteral(QV_FIXTURES "/ui/app.ini"));
 
-} // namespace
+}  // namespace
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -53,9 +53,9 @@ private:
         other_ = Path("other.ini");
         WriteAll(ini_, kIni);
         WriteAll(other_, "[Other]\nx=1\n");
-        WriteAll(favorites_, "[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=2\nSUBITEM1=" +
-                                 ini_.toLocal8Bit() + "\nSUBITEM2=" + other_.toLocal8Bit() +
-                                 "\n[SECTION2]\nCAPTION=TOOLS\nSUBITEMCOUNT=0\n");
+        WriteAll(favorites_,
+                 "[SECTIONS]\nCOUNT=2\n[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=2\nSUBITEM1=" + ini_.toLocal8Bit() +
+                     "\nSUBITEM2=" + other_.toLocal8Bit() + "\n[SECTION2]\nCAPTION=TOOLS\nSUBITEMCOUNT=0\n");
         window_ = std::make_unique<TfmMain>(favorites_.toStdString());
         window_->resize(1000, 700);
         window_->show();
@@ -195,7 +195,8 @@ private slots:
         ClickRow(window_->slbFavorites, 1);
         Press(window_->sbViewFFile);
         Press(window_->sbInsertIIdent);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
     }
 
     void removeSectionAndDeleteIdent()
@@ -221,7 +222,8 @@ private slots:
         QCOMPARE(window_->slbIni->Sections().Count(), 1);
         // Paths moved into position 0: the stored position names another section now.
         Press(window_->sbRemoveISection);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
         QCOMPARE(window_->slbIni->Sections().Count(), 1);
     }
 
@@ -233,9 +235,9 @@ private slots:
         prompts_.Confirms = {true};
         Press(window_->sbRemoveIIdent);
         Press(window_->sbEditIIdent);
-        QCOMPARE(prompts_.Log, (std::vector<std::string>{
-                                   "Error: No Ident was selected.\r\nSelect an Ident to continue...",
-                                   "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
+        QCOMPARE(prompts_.Log,
+                 (std::vector<std::string>{"Error: No Ident was selected.\r\nSelect an Ident to continue...",
+                                           "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
         QCOMPARE(ReadAll(ini_), kIni);
     }
 
@@ -307,7 +309,8 @@ private slots:
         QVERIFY(ReadAll(favorites_).contains("CAPTION=TOOLS\n"));
         // TOOLS now stands at the removed position: nothing is removed without a new click.
         Press(window_->sbRemoveFSection);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
         QCOMPARE(window_->slbFavorites->Sections().Count(), 1);
     }
 
@@ -370,7 +373,8 @@ private slots:
         QCOMPARE(window.slbFavorites->Sections().Section(0).Caption, std::string());
         prompts_.Confirms = {true, true};
         Press(window.sbRemoveFSection);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: No Section was selected.\r\nSelect a Section to continue..."));
         QCOMPARE(window.slbFavorites->Sections().Count(), 1);
         ClickRow(window.slbFavorites, 0);
         Press(window.sbRemoveFSection);
@@ -385,7 +389,8 @@ private slots:
         ClickRow(window_->slbFavorites, 1);
         prompts_.Inputs.push_back(std::string("/home/a\nb.ini"));
         Press(window_->sbEditFIdent);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: A path cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: A path cannot hold a line break or a zero byte. Nothing was changed."));
         QCOMPARE(Items(window_->slbFavorites, 0)[0], ini_.toStdString());
 
         prompts_.Dialogs.push_back([&](TfmNewSection& d) {
@@ -393,7 +398,8 @@ private slots:
             return 1;
         });
         Press(window_->sbAddFileToFNewSection);
-        QCOMPARE(prompts_.Log.back(), std::string("Error: A section name cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Error: A section name cannot hold a line break or a zero byte. Nothing was changed."));
         QCOMPARE(window_->slbFavorites->Sections().Count(), 2);
         // The INI pane's commands refuse it too, before writing.
         ViewIni();
@@ -403,7 +409,8 @@ private slots:
         });
         const QByteArray before = ReadAll(ini_);
         Press(window_->sbInsertISection);
-        QCOMPARE(prompts_.Log.back(), std::string("Quorvel: A section name cannot hold a line break or a zero byte. Nothing was changed."));
+        QCOMPARE(prompts_.Log.back(),
+                 std::string("Quorvel: A section name cannot hold a line break or a zero byte. Nothing was changed."));
         QCOMPARE(ReadAll(ini_), before);
         QVERIFY(window_->close());
         window_.reset();
@@ -444,11 +451,11 @@ private slots:
         Press(window_->sbRemoveFSection);
         Press(window_->sbRemoveFIdent);
         Press(window_->sbEditFIdent);
-        QCOMPARE(prompts_.Log, (std::vector<std::string>{
-                                   "Error: No Section was selected.\r\nSelect a Section to continue...",
-                                   "Error: No Section was selected.\r\nSelect a Section to continue...",
-                                   "Error: No Ident was selected.\r\nSelect an Ident to continue...",
-                                   "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
+        QCOMPARE(prompts_.Log,
+                 (std::vector<std::string>{"Error: No Section was selected.\r\nSelect a Section to continue...",
+                                           "Error: No Section was selected.\r\nSelect a Section to continue...",
+                                           "Error: No Ident was selected.\r\nSelect an Ident to continue...",
+                                           "Error: No Ident was selected.\r\nSelect an Ident to continue..."}));
         QCOMPARE(window_->slbFavorites->Sections().Count(), 2);
     }
 };

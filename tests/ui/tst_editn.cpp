@@ -18,8 +18,7 @@ QColor ShownBackground(QWidget* w)
 // Types `text` as key presses carrying those characters.
 void Type(QWidget* w, const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 // A window with a button and two fields.
@@ -39,7 +38,7 @@ struct Form {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TstEditN : public QObject {
     Q_OBJECT
@@ -59,8 +58,10 @@ void TstEditN::upperCaseWhileTyping_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("normal keeps case") << int(ecNormal) << "New ident=x" << "New ident=x";
-    QTest::newRow("upper") << int(ecUpperCase) << "new section" << "NEW SECTION";
+    QTest::newRow("normal keeps case") << int(ecNormal) << "New ident=x"
+                                       << "New ident=x";
+    QTest::newRow("upper") << int(ecUpperCase) << "new section"
+                           << "NEW SECTION";
     QTest::newRow("sharp s") << int(ecUpperCase) << QString::fromUtf8("straße") << "STRASSE";
     QTest::newRow("accents") << int(ecUpperCase) << QString::fromUtf8("é/à.ini") << QString::fromUtf8("É/À.INI");
 }
@@ -138,8 +139,7 @@ void TstEditN::focusColours()
     QCOMPARE(ShownBackground(f.a), silver);
     const QImage image = f.a->grab().toImage();
     int darkest = 255;
-    for (int x = 0; x < image.width() / 2; ++x)
-        darkest = std::min(darkest, qGray(image.pixel(x, image.height() / 2)));
+    for (int x = 0; x < image.width() / 2; ++x) darkest = std::min(darkest, qGray(image.pixel(x, image.height() / 2)));
     QVERIFY2(darkest <= 0x90 && darkest >= 0x60, qPrintable(QString::number(darkest)));
 }
 
@@ -177,7 +177,10 @@ void TstEditN::enterMovesOnWithoutDefaultButton()
     f.b->SetText("two");
     f.a->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    struct Press { Qt::Key key; Qt::KeyboardModifiers mods; };
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
     for (const Press& p : {Press{Qt::Key_Return, Qt::NoModifier}, Press{Qt::Key_Return, Qt::ShiftModifier},
                            Press{Qt::Key_Enter, Qt::KeypadModifier}}) {
         f.a->setFocus(Qt::MouseFocusReason);

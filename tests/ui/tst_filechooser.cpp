@@ -133,14 +133,13 @@ void TstFileChooser::iniFilterMatchesEveryCase()
     const QRegularExpression strict = QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive);
     for (const char* name : {"settings.ini", "Mixed.Ini", "UPPER.INI", "x.iNi"})
         QVERIFY2(strict.match(name).hasMatch(), name);
-    for (const char* name : {"notes.txt", "ini", "a.ini.bak", "a.inix"})
-        QVERIFY2(!strict.match(name).hasMatch(), name);
+    for (const char* name : {"notes.txt", "ini", "a.ini.bak", "a.inix"}) QVERIFY2(!strict.match(name).hasMatch(), name);
 
     TFilenameEdit chooser;
     chooser.SetInitialDir(dir_.path());
     QVERIFY(ClickAndRun(&chooser, [&](QFileDialog* d) {
-        const QStringList ini = {"Mixed.Ini", "UPPER.INI", "a[1].ini", "plain", "settings.ini", "sub dir",
-                                 "with blank.ini"};
+        const QStringList ini = {"Mixed.Ini",    "UPPER.INI", "a[1].ini",      "plain",
+                                 "settings.ini", "sub dir",   "with blank.ini"};
         QTRY_COMPARE(Listed(d), ini);
         d->selectNameFilter(TFilenameEdit::NameFilters().at(1));
         QTRY_VERIFY(Listed(d).contains("notes.txt"));

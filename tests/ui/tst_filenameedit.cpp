@@ -103,14 +103,19 @@ void TstFilenameEdit::fileName_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("plain path") << P("settings.ini") << P("settings.ini");
     QTest::newRow("existing file with a blank") << P("with blank.ini") << P("with blank.ini");
     QTest::newRow("quoted") << "\"" + P("with blank.ini") + "\"" << P("with blank.ini");
-    QTest::newRow("missing file with a blank") << "/nowhere/a b.ini" << "/nowhere/a";
-    QTest::newRow("quoted missing") << "\"/nowhere/a b.ini\" x" << "/nowhere/a b.ini";
-    QTest::newRow("leading blanks") << "   /x/y.ini" << "/x/y.ini";
-    QTest::newRow("case kept") << "/Home/Me/Settings.INI" << "/Home/Me/Settings.INI";
+    QTest::newRow("missing file with a blank") << "/nowhere/a b.ini"
+                                               << "/nowhere/a";
+    QTest::newRow("quoted missing") << "\"/nowhere/a b.ini\" x"
+                                    << "/nowhere/a b.ini";
+    QTest::newRow("leading blanks") << "   /x/y.ini"
+                                    << "/x/y.ini";
+    QTest::newRow("case kept") << "/Home/Me/Settings.INI"
+                               << "/Home/Me/Settings.INI";
 }
 
 void TstFilenameEdit::fileName()
@@ -126,7 +131,10 @@ void TstFilenameEdit::fileName()
 void TstFilenameEdit::initialDir()
 {
     TFilenameEdit chooser;
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (const Case& c : {Case{"./", "."}, Case{"/", "/"}, Case{"/tmp/", "/tmp"}, Case{"/tmp", "/tmp"}}) {
         chooser.SetInitialDir(c.in);
         QCOMPARE(chooser.InitialDir(), QString(c.out));
@@ -137,8 +145,11 @@ void TstFilenameEdit::dropFirstLocalFile()
 {
     TFilenameEdit chooser;
     bool accepted = false;
-    QCOMPARE(Drop(&chooser, {QUrl::fromLocalFile(P("settings.ini")), QUrl::fromLocalFile(P("Mixed.Ini")),
-                             QUrl::fromLocalFile(P("UPPER.INI"))}, Qt::CopyAction | Qt::MoveAction, &accepted), QString());
+    QCOMPARE(Drop(&chooser,
+                  {QUrl::fromLocalFile(P("settings.ini")), QUrl::fromLocalFile(P("Mixed.Ini")),
+                   QUrl::fromLocalFile(P("UPPER.INI"))},
+                  Qt::CopyAction | Qt::MoveAction, &accepted),
+             QString());
     QVERIFY(accepted);
     QCOMPARE(chooser.Text(), P("settings.ini"));
     QCOMPARE(chooser.FileName(), P("settings.ini"));
@@ -196,7 +207,11 @@ void TstFilenameEdit::dropRefused()
 void TstFilenameEdit::dragEnterOnlyForLocalFiles()
 {
     TFilenameEdit chooser;
-    struct Case { QList<QUrl> urls; Qt::DropActions actions; bool accepted; };
+    struct Case {
+        QList<QUrl> urls;
+        Qt::DropActions actions;
+        bool accepted;
+    };
     const Case cases[] = {
         {{QUrl::fromLocalFile(P("settings.ini"))}, Qt::CopyAction, true},
         {{QUrl::fromLocalFile(P("settings.ini"))}, Qt::MoveAction | Qt::LinkAction, true},

@@ -26,7 +26,7 @@ const QByteArray kIni = "; settings\n"
                         "NAME=three\n"
                         "value=name\n";
 
-} // namespace
+}  // namespace
 
 class TestFind : public QObject {
     Q_OBJECT
@@ -44,7 +44,8 @@ private:
         WriteAll(ini_, ini);
         favorites_ = fixture_.Path("fav.INI");
         WriteAll(favorites_, "[SECTIONS]\nCOUNT=2\n"
-                             "[SECTION1]\nCAPTION=EDITORS\nSUBITEMCOUNT=2\nSUBITEM1=" + ini_.toUtf8() +
+                             "[SECTION1]\nCAPTION=EDITORS\nSUBITEMCOUNT=2\nSUBITEM1=" +
+                                 ini_.toUtf8() +
                                  "\nSUBITEM2=/opt/vim/vim.ini\n"
                                  "[SECTION2]\nCAPTION=TOOLS\nSUBITEMCOUNT=1\nSUBITEM1=/opt/make/vim2.ini\n");
         window_ = fixture_.Open(favorites_);
@@ -62,10 +63,7 @@ private:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : window_.get(), key, modifiers);
     }
-    void Type(const char* text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
-    }
+    void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); }
     // The selected entry of the INI pane, checked the way the window's
     // commands see it: the selection values and the row of the list.
     void ExpectIniAt(int section, int sub, const std::string& line, const QString& note)
@@ -92,7 +90,7 @@ private slots:
     {
         Open(kIni);
         View();
-        ClickRow(window_->slbIni, 0);   // the INI pane has the focus; Alpha expands
+        ClickRow(window_->slbIni, 0);  // the INI pane has the focus; Alpha expands
         QCOMPARE(window_->slbIni->Sections().Section(1).State, lssContracted);
 
         Key(Qt::Key_F, Qt::ControlModifier);
@@ -103,10 +101,10 @@ private slots:
 
         Type("nam");
         ExpectIniAt(0, 0, "name=one", "1 of 4");
-        Type("e");   // still a match: stays
+        Type("e");  // still a match: stays
         ExpectIniAt(0, 0, "name=one", "1 of 4");
         Key(Qt::Key_F3);
-        ExpectIniAt(1, 0, "Name=two", "2 of 4");   // Beta was collapsed
+        ExpectIniAt(1, 0, "Name=two", "2 of 4");  // Beta was collapsed
         Key(Qt::Key_F3);
         ExpectIniAt(2, 0, "NAME=three", "3 of 4");
         Key(Qt::Key_Return);
@@ -136,7 +134,7 @@ private slots:
         Key(Qt::Key_A, Qt::ControlModifier);
         Type("nam");
         QCOMPARE(window_->StatusNote(), QStringLiteral("not found"));
-        ExpectIniAt(2, 0, "NAME=three", "not found");   // the selection stays where it was
+        ExpectIniAt(2, 0, "NAME=three", "not found");  // the selection stays where it was
         window_->fbIni->WholeWords()->setChecked(false);
         Type("e");
         ExpectIniAt(2, 0, "NAME=three", "3 of 4");
@@ -162,7 +160,7 @@ private slots:
     void favoritesPaneFindsCaptionsAndPaths()
     {
         Open(kIni);
-        ClickRow(window_->slbFavorites, 0);   // the favorites pane has the focus
+        ClickRow(window_->slbFavorites, 0);  // the favorites pane has the focus
         Key(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(window_->fbFavorites->isVisible());
         QVERIFY(!window_->fbIni->isVisible());

@@ -31,7 +31,7 @@ QByteArray Utf16(const QString& text, bool bigEndian)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestIniPane : public QObject {
     Q_OBJECT
@@ -48,8 +48,8 @@ private:
         ini_ = fixture_.Path("file.ini");
         WriteAll(ini_, content);
         const QString favorites = fixture_.Path("fav.INI");
-        WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" +
-                                ini_.toUtf8() + "\n");
+        WriteAll(favorites,
+                 "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" + ini_.toUtf8() + "\n");
         window_ = fixture_.Open(favorites);
         ClickRow(window_->slbFavorites, 0);
         ClickRow(window_->slbFavorites, 1);

@@ -44,7 +44,7 @@ struct TPair {
     double least;
 };
 
-constexpr double kRuleLeast = 2.0;   // a line under a row: plainly visible
+constexpr double kRuleLeast = 2.0;  // a line under a row: plainly visible
 
 QList<TPair> Pairs(const TSectionListLook& look)
 {
@@ -84,10 +84,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-    }
+    void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
 
     void init()
     {

@@ -28,13 +28,12 @@ QStringList PaneRows(TSectionListBox* list)
         row += section.State == lssExpanded ? " +" : " -";
         row += section.Lines == slHorizontal ? " lines" : " nolines";
         rows << row;
-        for (const auto& item : section.SubItems)
-            rows << "  " + QString::fromStdString(item);
+        for (const auto& item : section.SubItems) rows << "  " + QString::fromStdString(item);
     }
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -165,8 +164,8 @@ private slots:
         const QString ini = Path("view.ini");
         WriteAll(ini, "[A]\nx=1\ny=2\n[B]\n");
         const QString favorites = Path("view.INI");
-        WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=1\nSUBITEM1=" +
-                                ini.toLocal8Bit() + "\n");
+        WriteAll(favorites,
+                 "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=1\nSUBITEM1=" + ini.toLocal8Bit() + "\n");
         auto window = Open(favorites);
         ClickRow(window->slbFavorites, 0);
         ClickRow(window->slbFavorites, 1);
@@ -222,20 +221,21 @@ private slots:
         const QString ini = Path("k.ini");
         WriteAll(ini, "[A]\nx=1\ny=2\n");
         const QString favorites = Path("keys.INI");
-        WriteAll(favorites, "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" + ini.toUtf8() + "\n");
+        WriteAll(favorites,
+                 "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" + ini.toUtf8() + "\n");
         auto window = Open(favorites);
         QVERIFY(window->slbFavorites->hasFocus());
-        QTest::keyClick(window->slbFavorites, Qt::Key_Down);   // the section
-        QTest::keyClick(window->slbFavorites, Qt::Key_Space);  // expanded
-        QTest::keyClick(window->slbFavorites, Qt::Key_Down);   // its file
-        QTest::keyClick(window->slbFavorites, Qt::Key_Return); // viewed
+        QTest::keyClick(window->slbFavorites, Qt::Key_Down);    // the section
+        QTest::keyClick(window->slbFavorites, Qt::Key_Space);   // expanded
+        QTest::keyClick(window->slbFavorites, Qt::Key_Down);    // its file
+        QTest::keyClick(window->slbFavorites, Qt::Key_Return);  // viewed
         QCOMPARE(window->slbIni->Sections().Count(), 1);
         for (int i = 0; i < 30 && !window->slbIni->hasFocus(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(window->slbIni->hasFocus());
         QTest::keyClick(window->slbIni, Qt::Key_Down);
         QTest::keyClick(window->slbIni, Qt::Key_Space);
-        QTest::keyClick(window->slbIni, Qt::Key_Down);         // x=1
+        QTest::keyClick(window->slbIni, Qt::Key_Down);  // x=1
         prompts_.Inputs.push_back(std::string("x=5"));
         QTest::keyClick(window->slbIni, Qt::Key_F2);
         QCOMPARE(ReadAll(ini), QByteArray("[A]\nx=5\ny=2\n"));

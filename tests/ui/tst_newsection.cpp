@@ -41,8 +41,7 @@ int Run(TfmNewSection& dialog, std::function<void()> steps)
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (played || !dialog.isVisible() || !dialog.isActiveWindow() || !Focused()
-            || !dialog.isAncestorOf(Focused()))
+        if (played || !dialog.isVisible() || !dialog.isActiveWindow() || !Focused() || !dialog.isAncestorOf(Focused()))
             return;
         played = true;
         steps();
@@ -54,8 +53,7 @@ int Run(TfmNewSection& dialog, std::function<void()> steps)
     poll.start();
     watchdog.start();
     const int result = dialog.ShowModal();
-    if (!played || !watchdog.isActive())
-        return -1;
+    if (!played || !watchdog.isActive()) return -1;
     return result;
 }
 
@@ -68,7 +66,7 @@ QColor ShownBackground(QWidget* w)
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor White(Qt::white);
 
-} // namespace
+}  // namespace
 
 class TstNewSection : public QObject {
     Q_OBJECT
@@ -106,11 +104,13 @@ void TstNewSection::settingsAndLayout()
 
     QCOMPARE(d.Panel1->geometry(), QRect(0, 0, 367, 116));
     QVERIFY(d.Panel1->frameShape() != QFrame::NoFrame);
-    struct Place { QWidget* w; QRect r; };
-    for (const Place& p : {Place{d.edSectionName, QRect(96, 12, 157, 21)},
-                           Place{d.edSubitemString, QRect(96, 36, 250, 21)},
-                           Place{d.BitBtn1, QRect(104, 78, 75, 25)},
-                           Place{d.BitBtn2, QRect(184, 78, 75, 25)}}) {
+    struct Place {
+        QWidget* w;
+        QRect r;
+    };
+    for (const Place& p :
+         {Place{d.edSectionName, QRect(96, 12, 157, 21)}, Place{d.edSubitemString, QRect(96, 36, 250, 21)},
+          Place{d.BitBtn1, QRect(104, 78, 75, 25)}, Place{d.BitBtn2, QRect(184, 78, 75, 25)}}) {
         QCOMPARE(p.w->parentWidget(), d.Panel1);
         QCOMPARE(p.w->geometry(), p.r);
     }
@@ -136,8 +136,7 @@ void TstNewSection::settingsAndLayout()
     QWidget* w = d.edSectionName;
     for (QWidget* next : {static_cast<QWidget*>(d.edSubitemString), static_cast<QWidget*>(d.BitBtn1),
                           static_cast<QWidget*>(d.BitBtn2), static_cast<QWidget*>(d.edSectionName)}) {
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (w->focusPolicy() == Qt::NoFocus);
         QCOMPARE(w, next);
     }
@@ -153,7 +152,8 @@ void TstNewSection::keys_data()
 
     const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
     QTest::newRow("Enter in name") << "edSectionName" << int(Qt::Key_Return) << none << 1 << "";
-    QTest::newRow("keypad Enter in sub item") << "edSubitemString" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << "";
+    QTest::newRow("keypad Enter in sub item")
+        << "edSubitemString" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << "";
     QTest::newRow("Enter on OK") << "BitBtn1" << int(Qt::Key_Return) << none << 1 << "";
     QTest::newRow("Enter on Cancel") << "BitBtn2" << int(Qt::Key_Return) << none << 2 << "";
     QTest::newRow("Escape in name") << "edSectionName" << int(Qt::Key_Escape) << none << 2 << "";
@@ -169,8 +169,10 @@ void TstNewSection::keys_data()
     QTest::newRow("Down on Cancel wraps") << "BitBtn2" << int(Qt::Key_Down) << none << 0 << "edSectionName";
     QTest::newRow("Left on OK") << "BitBtn1" << int(Qt::Key_Left) << none << 0 << "edSubitemString";
     QTest::newRow("Up on OK") << "BitBtn1" << int(Qt::Key_Up) << none << 0 << "edSubitemString";
-    QTest::newRow("Up in a field moves no focus") << "edSubitemString" << int(Qt::Key_Up) << none << 0 << "edSubitemString";
-    QTest::newRow("Left in a field moves no focus") << "edSubitemString" << int(Qt::Key_Left) << none << 0 << "edSubitemString";
+    QTest::newRow("Up in a field moves no focus")
+        << "edSubitemString" << int(Qt::Key_Up) << none << 0 << "edSubitemString";
+    QTest::newRow("Left in a field moves no focus")
+        << "edSubitemString" << int(Qt::Key_Left) << none << 0 << "edSubitemString";
 }
 
 void TstNewSection::keys()
@@ -233,7 +235,12 @@ void TstNewSection::closingOtherwiseGivesCancel()
     TfmNewSection d;
     QCOMPARE(Run(d, [&] { d.close(); }), 2);
     QCOMPARE(Run(d, [&] { d.done(57); }), 2);
-    QCOMPARE(Run(d, [&] { Type("  typed  "); d.close(); }), 2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     Type("  typed  ");
+                     d.close();
+                 }),
+             2);
     // Texts can be read after a cancel: what the user left there, blanks kept.
     QCOMPARE(d.edSectionName->Text(), QString("  TYPED  "));
 }
@@ -241,19 +248,21 @@ void TstNewSection::closingOtherwiseGivesCancel()
 void TstNewSection::defaultFrameFollowsFocus()
 {
     TfmNewSection d;
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSectionName->hasFocus());
-        QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
-        QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
-        Key(Qt::Key_Tab);
-        QVERIFY(d.BitBtn2->hasFocus());
-        QVERIFY(!d.BitBtn1->isDefault() && d.BitBtn2->isDefault());
-        Key(Qt::Key_Tab);  // back in a field: OK is the default again
-        QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSectionName->hasFocus());
+                     QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
+                     Key(Qt::Key_Tab);
+                     Key(Qt::Key_Tab);
+                     QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
+                     Key(Qt::Key_Tab);
+                     QVERIFY(d.BitBtn2->hasFocus());
+                     QVERIFY(!d.BitBtn1->isDefault() && d.BitBtn2->isDefault());
+                     Key(Qt::Key_Tab);  // back in a field: OK is the default again
+                     QVERIFY(d.BitBtn1->isDefault() && !d.BitBtn2->isDefault());
+                     Key(Qt::Key_Return);
+                 }),
+             1);
 }
 
 void TstNewSection::glyphs()
@@ -275,50 +284,56 @@ void TstNewSection::focusRestoredWithCaretAtStart()
     d.edSectionName->SetText("First");
     d.edSubitemString->SetText("one=1");
     // First opening: the first control, its text selected.
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSectionName->hasFocus());
-        QCOMPARE(d.edSectionName->selectedText(), QString("FIRST"));
-        QCOMPARE(ShownBackground(d.edSectionName), White);
-        QCOMPARE(ShownBackground(d.edSubitemString), Silver);
-        Key(Qt::Key_Tab);
-        QCOMPARE(d.edSubitemString->selectedText(), QString("one=1"));
-        Key(Qt::Key_End);
-        Key(Qt::Key_Escape);
-    }), 2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSectionName->hasFocus());
+                     QCOMPARE(d.edSectionName->selectedText(), QString("FIRST"));
+                     QCOMPARE(ShownBackground(d.edSectionName), White);
+                     QCOMPARE(ShownBackground(d.edSubitemString), Silver);
+                     Key(Qt::Key_Tab);
+                     QCOMPARE(d.edSubitemString->selectedText(), QString("one=1"));
+                     Key(Qt::Key_End);
+                     Key(Qt::Key_Escape);
+                 }),
+             2);
     // Hidden, the field keeps its focused look.
     QCOMPARE(ShownBackground(d.edSubitemString), White);
 
     // A caller sets the text: back in the same field, its text selected, so
     // that typing replaces the preset.
     d.edSubitemString->SetText("New Ident=");
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSubitemString->hasFocus());
-        QCOMPARE(d.edSubitemString->selectedText(), QString("New Ident="));
-        Type("X");
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     QCOMPARE(d.edSubitemString->selectedText(), QString("New Ident="));
+                     Type("X");
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSubitemString->Text(), QString("X"));
 
     // Nothing set: the text is selected again.
-    QCOMPARE(Run(d, [&] {
-        QCOMPARE(d.edSubitemString->selectedText(), QString("X"));
-        Key(Qt::Key_Escape);
-    }), 2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QCOMPARE(d.edSubitemString->selectedText(), QString("X"));
+                     Key(Qt::Key_Escape);
+                 }),
+             2);
 }
 
 void TstNewSection::okClickedFocusOnOkNextTime()
 {
     TfmNewSection d;
     d.edSectionName->SetText("A");
-    QCOMPARE(Run(d, [&] {
-        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
-    }), 1);
+    QCOMPARE(Run(d, [&] { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); }), 1);
     d.edSectionName->SetText("B");
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.BitBtn1->hasFocus());
-        QCOMPARE(ShownBackground(d.edSectionName), Silver);
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.BitBtn1->hasFocus());
+                     QCOMPARE(ShownBackground(d.edSectionName), Silver);
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSectionName->Text(), QString("B"));
 }
 
@@ -332,48 +347,64 @@ void TstNewSection::disabledNameField()
     d.edSectionName->SetText("Favourites");
     d.edSectionName->setEnabled(false);
     d.edSubitemString->SetText("/tmp/a.ini");
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSubitemString->hasFocus());
-        QCOMPARE(d.edSubitemString->selectedText(), QString("/tmp/a.ini"));
-        QCOMPARE(ShownBackground(d.edSubitemString), White);
-        QCOMPARE(ShownBackground(d.edSectionName), Silver);
-        QVERIFY(!d.edSectionName->isEnabled());
-        Key(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(d.BitBtn2->hasFocus());
-        Key(Qt::Key_Right);
-        QVERIFY(d.edSubitemString->hasFocus());
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Left);
-        QVERIFY(d.edSubitemString->hasFocus());
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     QCOMPARE(d.edSubitemString->selectedText(), QString("/tmp/a.ini"));
+                     QCOMPARE(ShownBackground(d.edSubitemString), White);
+                     QCOMPARE(ShownBackground(d.edSectionName), Silver);
+                     QVERIFY(!d.edSectionName->isEnabled());
+                     Key(Qt::Key_Backtab, Qt::ShiftModifier);
+                     QVERIFY(d.BitBtn2->hasFocus());
+                     Key(Qt::Key_Right);
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     Key(Qt::Key_Tab);
+                     Key(Qt::Key_Left);
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSectionName->Text(), QString("FAVOURITES"));
     QCOMPARE(d.edSubitemString->Text(), QString("/tmp/a.ini"));
 
     // Enabled again, the focus stays where it was last.
     d.edSectionName->setEnabled(true);
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSubitemString->hasFocus());
-        Key(Qt::Key_Escape);
-    }), 2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     Key(Qt::Key_Escape);
+                 }),
+             2);
 }
 
 void TstNewSection::positionFirstCentredThenKept()
 {
     TfmNewSection d;
     QPoint first;
-    QCOMPARE(Run(d, [&] { first = d.frameGeometry().topLeft(); Key(Qt::Key_Escape); }), 2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     first = d.frameGeometry().topLeft();
+                     Key(Qt::Key_Escape);
+                 }),
+             2);
     const QRect screen = d.screen()->geometry();
     const QSize size = d.frameGeometry().size();
     QCOMPARE(first, QPoint(screen.x() + (screen.width() - size.width()) / 2,
                            screen.y() + (screen.height() - size.height()) / 2));
 
     // Dragged somewhere else and cancelled: it opens there again.
-    QCOMPARE(Run(d, [&] { d.move(31, 47); Key(Qt::Key_Escape); }), 2);
-    QCOMPARE(Run(d, [&] {
-        QCOMPARE(d.pos(), QPoint(31, 47));
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     d.move(31, 47);
+                     Key(Qt::Key_Escape);
+                 }),
+             2);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QCOMPARE(d.pos(), QPoint(31, 47));
+                     Key(Qt::Key_Return);
+                 }),
+             1);
 }
 
 void TstNewSection::caseModeCarriedOver()
@@ -386,20 +417,24 @@ void TstNewSection::caseModeCarriedOver()
 
     // The next caller does not set the case: typing still comes out upper case.
     d.edSubitemString->SetText("");
-    QCOMPARE(Run(d, [&] {
-        Key(Qt::Key_Tab);
-        QVERIFY(d.edSubitemString->hasFocus());
-        Type("key=value");
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     Key(Qt::Key_Tab);
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     Type("key=value");
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSubitemString->CharCase(), ecUpperCase);
     QCOMPARE(d.edSubitemString->Text(), QString("KEY=VALUE"));
 
     d.edSubitemString->SetCharCase(ecNormal);
-    QCOMPARE(Run(d, [&] {
-        Type("x=y");
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     Type("x=y");
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSubitemString->Text(), QString("x=y"));
 }
 
@@ -409,21 +444,23 @@ void TstNewSection::shiftEnterAndShiftEscape()
     d.edSectionName->SetText("S");
     d.edSubitemString->SetText("New Ident=");
     d.edSubitemString->setFocus();
-    QCOMPARE(Run(d, [&] {
-        QVERIFY(d.edSubitemString->hasFocus());
-        Key(Qt::Key_End);
-        Type("5");
-        QCOMPARE(d.edSubitemString->Text(), QString("New Ident=5"));
-        Key(Qt::Key_Escape, Qt::ShiftModifier);
-        QVERIFY(d.isVisible());
-        QCOMPARE(d.edSubitemString->Text(), QString("New Ident="));
-        Key(Qt::Key_End);
-        Type("7");
-        Key(Qt::Key_Return, Qt::ShiftModifier);
-        QVERIFY(d.isVisible());
-        QVERIFY(d.BitBtn1->hasFocus());
-        Key(Qt::Key_Return);
-    }), 1);
+    QCOMPARE(Run(d,
+                 [&] {
+                     QVERIFY(d.edSubitemString->hasFocus());
+                     Key(Qt::Key_End);
+                     Type("5");
+                     QCOMPARE(d.edSubitemString->Text(), QString("New Ident=5"));
+                     Key(Qt::Key_Escape, Qt::ShiftModifier);
+                     QVERIFY(d.isVisible());
+                     QCOMPARE(d.edSubitemString->Text(), QString("New Ident="));
+                     Key(Qt::Key_End);
+                     Type("7");
+                     Key(Qt::Key_Return, Qt::ShiftModifier);
+                     QVERIFY(d.isVisible());
+                     QVERIFY(d.BitBtn1->hasFocus());
+                     Key(Qt::Key_Return);
+                 }),
+             1);
     QCOMPARE(d.edSubitemString->Text(), QString("New Ident=7"));
 }
 

@@ -23,7 +23,7 @@ void WhenOpen(std::function<void(QWidget*)> answer)
     });
 }
 
-} // namespace
+}  // namespace
 
 class TestPrompts : public QObject {
     Q_OBJECT
@@ -56,8 +56,7 @@ private slots:
             auto* message = static_cast<QMessageBox*>(box);
             title = message->windowTitle();
             text = message->text();
-            for (QAbstractButton* button : message->buttons())
-                buttons << button->text();
+            for (QAbstractButton* button : message->buttons()) buttons << button->text();
             QTest::keyClick(box, Qt::Key_Escape);
         });
         QVERIFY(!prompts_.ConfirmCloseUnsaved("Unable to write to f.INI.\r\n\r\nClose?"));
@@ -71,8 +70,7 @@ private slots:
 
         WhenOpen([](QWidget* box) {
             for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
-                if (button->text() == "Close Without Saving")
-                    QTest::mouseClick(button, Qt::LeftButton);
+                if (button->text() == "Close Without Saving") QTest::mouseClick(button, Qt::LeftButton);
         });
         QVERIFY(prompts_.ConfirmCloseUnsaved("x"));
     }

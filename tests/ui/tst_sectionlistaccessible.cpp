@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(item->text(QAccessible::Name), names[row]);
             QCOMPARE(item->parent(), tree);
             QCOMPARE(tree->indexOfChild(item), row);
-            QCOMPARE(tree->child(row), item);   // the same interface each time
+            QCOMPARE(tree->child(row), item);  // the same interface each time
         }
         QVERIFY(!tree->child(5));
     }
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(Row(3)->state().expanded);
         QCOMPARE(Row(4)->text(QAccessible::Name), QStringLiteral("b0"));
         QCOMPARE(Row(6)->text(QAccessible::Name), QStringLiteral("C"));
-        QCOMPARE(list->Sections().ItemIndex(), -1);   // expanding selects nothing
+        QCOMPARE(list->Sections().ItemIndex(), -1);  // expanding selects nothing
 
         // Expand on an expanded header does nothing; collapse and toggle do.
         Row(3)->actionInterface()->doAction(TSectionRowAccessible::ExpandAction());

@@ -104,17 +104,17 @@ private slots:
 
     void headerPressTogglesAndClicks()
     {
-        Press(3);   // B
+        Press(3);  // B
         QCOMPARE(list->Sections().Section(1).State, lssExpanded);
         QCOMPARE(list->Sections().ItemIndex(), 3);
         QCOMPARE(Clicks(), 1);
         QCOMPARE(SubClicks(), 0);
-        QCOMPARE(list->RowRect(4).height(), Line());   // b0 now follows B
+        QCOMPARE(list->RowRect(4).height(), Line());  // b0 now follows B
         Press(3);
         QCOMPARE(list->Sections().Section(1).State, lssContracted);
         QCOMPARE(Clicks(), 2);
         QCOMPARE(SubClicks(), 0);
-        QCOMPARE(list->Sections().Section(0).State, lssExpanded);   // the others keep theirs
+        QCOMPARE(list->Sections().Section(0).State, lssExpanded);  // the others keep theirs
         QCOMPARE(list->Sections().Section(2).State, lssExpanded);
     }
 
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(subClicks->at(0).at(1).toInt(), sub);
         QCOMPARE(Clicks(), 1);
         QCOMPARE(list->Sections().ItemIndex(), row);
-        Press(row);   // the selected row again: both events again
+        Press(row);  // the selected row again: both events again
         QCOMPARE(SubClicks(), 2);
         QCOMPARE(Clicks(), 2);
     }
@@ -148,7 +148,7 @@ private slots:
     {
         QWindow* window = list->window()->windowHandle();
         const auto atRow = [&](int row) { return list->viewport()->mapTo(list->window(), RowPoint(row)); };
-        QTest::mouseDClick(window, Qt::LeftButton, {}, atRow(0));   // header A
+        QTest::mouseDClick(window, Qt::LeftButton, {}, atRow(0));  // header A
         QCOMPARE(list->Sections().Section(0).State, lssContracted);
         QCOMPARE(Clicks(), 1);
         QCOMPARE(SubClicks(), 0);
@@ -181,8 +181,8 @@ private slots:
     {
         list->Sections().Clear();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown,
-                            Qt::Key_PageUp, Qt::Key_Space})
+        for (Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Space})
             Key(key);
         QCOMPARE(list->Sections().ItemIndex(), -1);
         QCOMPARE(Clicks(), 0);
@@ -191,19 +191,20 @@ private slots:
 
     void keyboardMovesSelectAsAClickWould()
     {
-        struct Step { Qt::Key key; int row; int clicks; };
+        struct Step {
+            Qt::Key key;
+            int row;
+            int clicks;
+        };
         const Step steps[] = {
-            {Qt::Key_Down, 0, 1},     // from no selection to the first row
-            {Qt::Key_Down, 1, 2},
-            {Qt::Key_End, 5, 3},
-            {Qt::Key_Down, 5, 3},     // already on the last row: no change, no event
-            {Qt::Key_Up, 4, 4},
-            {Qt::Key_Home, 0, 5},
-            {Qt::Key_Up, 0, 5},
-            {Qt::Key_PageDown, 5, 6}, // all rows fit: the last one
+            {Qt::Key_Down, 0, 1},  // from no selection to the first row
+            {Qt::Key_Down, 1, 2},   {Qt::Key_End, 5, 3},
+            {Qt::Key_Down, 5, 3},  // already on the last row: no change, no event
+            {Qt::Key_Up, 4, 4},     {Qt::Key_Home, 0, 5},
+            {Qt::Key_Up, 0, 5},     {Qt::Key_PageDown, 5, 6},  // all rows fit: the last one
             {Qt::Key_PageUp, 0, 7},
         };
-        int subRows = 0;   // moves onto a sub item row: they raise its sub item click too
+        int subRows = 0;  // moves onto a sub item row: they raise its sub item click too
         int previous = -1;
         for (const Step& step : steps) {
             Key(step.key);
@@ -216,16 +217,16 @@ private slots:
             QCOMPARE(SubClicks(), subRows);
         }
         QVERIFY(subRows > 0);
-        QCOMPARE(list->Sections().Section(0).State, lssExpanded);   // moving toggles nothing
+        QCOMPARE(list->Sections().Section(0).State, lssExpanded);  // moving toggles nothing
     }
 
     void spaceTogglesHeaderOrClicksSubItem()
     {
-        list->Sections().SetItemIndex(3);   // B
+        list->Sections().SetItemIndex(3);  // B
         Key(Qt::Key_Space);
         QCOMPARE(list->Sections().Section(1).State, lssExpanded);
         QCOMPARE(SubClicks(), 0);
-        list->Sections().SetItemIndex(5);   // b1
+        list->Sections().SetItemIndex(5);  // b1
         Key(Qt::Key_Space);
         QCOMPARE(SubClicks(), 1);
         QCOMPARE(subClicks->at(0).at(0).toInt(), 1);
@@ -262,14 +263,14 @@ private slots:
         list->SetExpandDisable(true);
         Press(3);
         QCOMPARE(list->Sections().Section(1).State, lssContracted);
-        QCOMPARE(Clicks(), 1);   // still a click that selects
+        QCOMPARE(Clicks(), 1);  // still a click that selects
         list->SetExpandDisable(false);
         list->SetOneExpanded(true);
         Press(3);
         QCOMPARE(list->Sections().Section(1).State, lssExpanded);
         QCOMPARE(list->Sections().Section(0).State, lssContracted);
         QCOMPARE(list->Sections().Section(2).State, lssContracted);
-        QCOMPARE(list->Sections().ItemIndex(), 1);   // B, now the second row
+        QCOMPARE(list->Sections().ItemIndex(), 1);  // B, now the second row
     }
 
     void wrappedRowsFollowTheWidth()
@@ -284,12 +285,12 @@ private slots:
         QTRY_COMPARE(list->RowRect(2).height(), Line());
         QCOMPARE(list->RowRect(3).top(), list->RowRect(2).bottom() + 1);
 
-        list->resize(full / 3 + 40, 200);   // about three lines' worth
+        list->resize(full / 3 + 40, 200);  // about three lines' worth
         QTRY_VERIFY(list->RowRect(2).height() >= 3 * Line());
         const int lines = list->RowRect(2).height() / Line();
         QCOMPARE(list->RowRect(2).height(), lines * Line());
         QVERIFY(lines <= 5);
-        QCOMPARE(list->RowRect(3).top(), list->RowRect(2).bottom() + 1);   // B moved down
+        QCOMPARE(list->RowRect(3).top(), list->RowRect(2).bottom() + 1);  // B moved down
 
         list->resize(full + 100, 200);
         QTRY_COMPARE(list->RowRect(2).height(), Line());
@@ -317,11 +318,11 @@ private slots:
         QCOMPARE(counter.Count, 1);
 
         counter.Count = 0;
-        model.ExpandAllSections();   // all expanded already: still one repaint
+        model.ExpandAllSections();  // all expanded already: still one repaint
         QTRY_COMPARE(counter.Count, 1);
 
         counter.Count = 0;
-        list->SetNodeType(list->NodeType());   // unchanged: repaints at once
+        list->SetNodeType(list->NodeType());  // unchanged: repaints at once
         QCOMPARE(counter.Count, 1);
         list->viewport()->removeEventFilter(&counter);
     }
@@ -337,7 +338,8 @@ private slots:
         QCOMPARE(list->verticalScrollBar()->width(), 16);
         list->SetScrollWidth(20);
         QTRY_COMPARE(list->verticalScrollBar()->width(), 20);
-        QCOMPARE(list->verticalScrollBar()->mapTo(list.get(), QPoint(0, 0)).x(), list->viewport()->geometry().right() + 1);
+        QCOMPARE(list->verticalScrollBar()->mapTo(list.get(), QPoint(0, 0)).x(),
+                 list->viewport()->geometry().right() + 1);
 
         Key(Qt::Key_End);
         const int last = model.RowCount() - 1;

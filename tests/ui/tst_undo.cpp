@@ -24,7 +24,7 @@ QByteArray Utf16(const QString& text, bool bigEndian)
 
 enum Edit { InsertSection, RemoveSection, InsertIdent, DeleteIdent, ChangeIdent };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Edit)
 
@@ -45,7 +45,8 @@ private:
         if (exists) WriteAll(ini_, content);
         favorites_ = fixture_.Path("fav.INI");
         WriteAll(favorites_, "[SECTIONS]\nCOUNT=2\n"
-                             "[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=2\nSUBITEM1=" + ini_.toUtf8() +
+                             "[SECTION1]\nCAPTION=WORK\nSUBITEMCOUNT=2\nSUBITEM1=" +
+                                 ini_.toUtf8() +
                                  "\nSUBITEM2=/opt/other.ini\n"
                                  "[SECTION2]\nCAPTION=HOME\nSUBITEMCOUNT=1\nSUBITEM1=/home/me.ini\n");
         window_ = fixture_.Open(favorites_);
@@ -111,8 +112,8 @@ private slots:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("sub");
-        QTest::addColumn<QString>("text");    // line typed; "Section|line" for a new section
-        QTest::addColumn<QString>("label");   // what the status bar names
+        QTest::addColumn<QString>("text");   // line typed; "Section|line" for a new section
+        QTest::addColumn<QString>("label");  // what the status bar names
 
         const QByteArray crlf = "; settings, kept as they are\r\n"
                                 "[Main]   ; the main one\r\n"
@@ -120,27 +121,25 @@ private slots:
                                 "\r\n"
                                 "Name=Vim\r\n"
                                 "[Other]\r\n"
-                                "x=1";   // no line end at the end
+                                "x=1";  // no line end at the end
         QTest::newRow("CRLF with comments: delete the second Name")
             << crlf << true << DeleteIdent << 0 << 1 << QString() << "Delete Ident Name=Vim";
-        QTest::newRow("CRLF with comments: change")
-            << crlf << true << ChangeIdent << 1 << 0 << "x=2" << "Change Ident x=1 to x=2";
-        QTest::newRow("CRLF with comments: new section")
-            << crlf << true << InsertSection << -1 << -1 << "New|n=1" << "Insert Section New";
+        QTest::newRow("CRLF with comments: change") << crlf << true << ChangeIdent << 1 << 0 << "x=2"
+                                                    << "Change Ident x=1 to x=2";
+        QTest::newRow("CRLF with comments: new section") << crlf << true << InsertSection << -1 << -1 << "New|n=1"
+                                                         << "Insert Section New";
         QTest::newRow("UTF-16LE: change")
             << Utf16(QStringLiteral("[Sec]\r\nk=\u00E9\r\n; \u2603\r\n"), false) << true << ChangeIdent << 0 << 0
             << QStringLiteral("k=\u00FC") << QStringLiteral("Change Ident k=\u00E9 to k=\u00FC");
-        QTest::newRow("UTF-16BE: remove section")
-            << Utf16(QStringLiteral("[A]\na=1\n[B]\nb=2\n"), true) << true << RemoveSection << 1 << -1 << QString()
-            << "Remove Section B";
+        QTest::newRow("UTF-16BE: remove section") << Utf16(QStringLiteral("[A]\na=1\n[B]\nb=2\n"), true) << true
+                                                  << RemoveSection << 1 << -1 << QString() << "Remove Section B";
         QTest::newRow("UTF-8 with mark: insert ident")
             << QByteArray("\xEF\xBB\xBF[S]\na=1\n") << true << InsertIdent << 0 << -1 << "b=2"
             << "Insert Ident b=2";
-        QTest::newRow("Windows-1252: delete")
-            << QByteArray("[Caf\xE9]\nn\xE9=1\nz=2\n") << true << DeleteIdent << 0 << 0 << QString()
-            << QStringLiteral("Delete Ident n\u00E9=1");
-        QTest::newRow("no file yet: new section")
-            << QByteArray() << false << InsertSection << -1 << -1 << "First|a=1" << "Insert Section First";
+        QTest::newRow("Windows-1252: delete") << QByteArray("[Caf\xE9]\nn\xE9=1\nz=2\n") << true << DeleteIdent << 0
+                                              << 0 << QString() << QStringLiteral("Delete Ident n\u00E9=1");
+        QTest::newRow("no file yet: new section") << QByteArray() << false << InsertSection << -1 << -1 << "First|a=1"
+                                                  << "Insert Section First";
     }
 
     void editUndoRedoGiveBackTheExactBytes()
@@ -220,7 +219,7 @@ private slots:
         const auto items = [this](int section) { return window_->slbFavorites->Sections().Section(section).SubItems; };
         const std::vector<std::string> work = items(0);
         QCOMPARE(work.size(), size_t(2));
-        ClickRow(window_->slbFavorites, 2);   // /opt/other.ini
+        ClickRow(window_->slbFavorites, 2);  // /opt/other.ini
         prompts_.Confirms = {true};
         QTest::mouseClick(window_->sbRemoveFIdent, Qt::LeftButton);
         QCOMPARE(items(0), std::vector<std::string>{ini_.toStdString()});

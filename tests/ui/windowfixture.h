@@ -43,8 +43,7 @@ public:
         window->resize(size);
         window->show();
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("main window not active");
+        if (!QTest::qWaitForWindowActive(window.get())) qWarning("main window not active");
         return window;
     }
 
