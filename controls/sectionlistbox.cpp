@@ -186,49 +186,6 @@ void TSectionListBox::SectionListChanged()
     viewport()->update();
 }
 
-// ---------------------------------------------------------------------------
-// Assistive technology
-
-void TSectionListBox::NotifyAccessibility()
-{
-    if (accessibleRevision_ != model_.Revision()) {
-        accessibleRevision_ = model_.Revision();
-        if (accessible_) accessible_->RowsChanged();
-        if (QAccessible::isActive()) {
-            QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-            QAccessible::updateAccessibility(&reorder);
-        }
-    }
-    if (accessibleSelected_ != model_.ItemIndex()) {
-        accessibleSelected_ = model_.ItemIndex();
-        NotifySelectedRow(hasFocus());
-    }
-}
-
-void TSectionListBox::NotifySelectedRow(bool focus)
-{
-    const int row = model_.ItemIndex();
-    // Nothing listens: no interface is made for the row.
-    if (row < 0 || !QAccessible::isActive()) return;
-    QAccessibleEvent selection(this, QAccessible::Selection);
-    selection.setChild(row);
-    QAccessible::updateAccessibility(&selection);
-    if (focus) {
-        QAccessibleEvent focused(this, QAccessible::Focus);
-        focused.setChild(row);
-        QAccessible::updateAccessibility(&focused);
-    }
-}
-
-QString TSectionListBox::RowText(int row) const
-{
-    int section = 0;
-    int sub = 0;
-    if (!model_.RowItem(row, section, sub)) return QString();
-    if (sub < 0) return FromBytes(model_.Section(section).Caption, look_.Encoding);
-    return DisplayText(section, sub);
-}
-
 TRowGeometry TSectionListBox::Geometry() const
 {
     return TRowGeometry(model_.RowCount(), viewport()->height(), [this](int row) { return RowHeight(row); });
