@@ -1,5 +1,7 @@
 #include "inifile/inidocument.h"
 
+#include "inifile/iniformat.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,25 +11,6 @@ namespace qvini {
 namespace {
 
 constexpr std::size_t kMaxText = 0xFFFFFFF0u;
-
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view Unquote(std::string_view v)
-{
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
-}
 
 bool HasLineBreak(std::string_view s)
 {

@@ -1,18 +1,11 @@
 // IniDocument: reading a file's text into lines, and writing the lines out.
 #include "inifile/inidocument.h"
 
+#include "inifile/iniformat.h"
+
 #include <cstring>
 
 namespace qvini {
-
-namespace {
-
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- loading and parsing
 

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "inifile/inidocument.h"
+#include "inifile/iniformat.h"
 
 #include <system_error>
 
@@ -10,13 +11,6 @@ namespace qvini {
 namespace {
 
 constexpr std::string_view kUnchanged = " Nothing was changed.";
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool HasBreakOrZero(std::string_view s)
 {
@@ -106,6 +100,17 @@ void Save(const IniDocument& doc, const std::string& file)
     if (!doc.Save(file, &reason)) Refuse("Unable to write to " + file + ": " + Reason(reason));
 }
 
+// One read-modify-write of the file under its lock: read (it must exist
+// unless mayBeMissing), change, write back.
+template <typename Change> void EditFile(const std::string& file, bool mayBeMissing, Change&& change)
+{
+    const FileUpdateLock lock(file);
+    IniDocument doc;
+    Load(doc, file, mayBeMissing);
+    change(doc);
+    Save(doc, file);
+}
+
 }  // namespace
 
 bool SameIniName(std::string_view a, std::string_view b, TextEncoding encoding)
@@ -116,23 +121,17 @@ bool SameIniName(std::string_view a, std::string_view b, TextEncoding encoding)
 void EraseSectionAt(const std::string& file, const IniSectionRef& ref)
 {
     CheckSection(ref.section);
-    const FileUpdateLock lock(file);
-    IniDocument doc;
-    Load(doc, file);
-    doc.EraseSectionAt(FindSection(doc, file, ref));
-    Save(doc, file);
+    EditFile(file, false, [&](IniDocument& doc) { doc.EraseSectionAt(FindSection(doc, file, ref)); });
 }
 
 void DeleteIdentAt(const std::string& file, const IniLineRef& ref)
 {
     CheckSection(ref.in.section);
     CheckIdent(ref.ident);
-    const FileUpdateLock lock(file);
-    IniDocument doc;
-    Load(doc, file);
-    const std::size_t s = FindSection(doc, file, ref.in);
-    doc.DeleteLineAt(s, FindLine(doc, file, s, ref));
-    Save(doc, file);
+    EditFile(file, false, [&](IniDocument& doc) {
+        const std::size_t s = FindSection(doc, file, ref.in);
+        doc.DeleteLineAt(s, FindLine(doc, file, s, ref));
+    });
 }
 
 void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::string& ident, const std::string& value)
@@ -141,17 +140,15 @@ void ChangeIdentAt(const std::string& file, const IniLineRef& ref, const std::st
     CheckIdent(ref.ident);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
-    const FileUpdateLock lock(file);
-    IniDocument doc;
-    Load(doc, file);
-    CheckStorable(doc, name, value, {});
-    const std::size_t s = FindSection(doc, file, ref.in);
-    const std::size_t line = FindLine(doc, file, s, ref);
-    if (doc.IdentNamed(s, line, name))
-        doc.SetValueAt(s, line, value);
-    else
-        doc.PutIdentIn(s, name, value);
-    Save(doc, file);
+    EditFile(file, false, [&](IniDocument& doc) {
+        CheckStorable(doc, name, value, {});
+        const std::size_t s = FindSection(doc, file, ref.in);
+        const std::size_t line = FindLine(doc, file, s, ref);
+        if (doc.IdentNamed(s, line, name))
+            doc.SetValueAt(s, line, value);
+        else
+            doc.PutIdentIn(s, name, value);
+    });
 }
 
 void InsertIdentAt(const std::string& file, const IniSectionRef& ref, const std::string& ident,
@@ -160,12 +157,10 @@ void InsertIdentAt(const std::string& file, const IniSectionRef& ref, const std:
     CheckSection(ref.section);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
-    const FileUpdateLock lock(file);
-    IniDocument doc;
-    Load(doc, file);
-    CheckStorable(doc, name, value, {});
-    doc.PutIdentIn(FindSection(doc, file, ref), name, value);
-    Save(doc, file);
+    EditFile(file, false, [&](IniDocument& doc) {
+        CheckStorable(doc, name, value, {});
+        doc.PutIdentIn(FindSection(doc, file, ref), name, value);
+    });
 }
 
 void InsertSection(const std::string& file, const std::string& section, const std::string& ident,
@@ -174,13 +169,11 @@ void InsertSection(const std::string& file, const std::string& section, const st
     const std::string sec = CheckSection(section);
     const std::string name = CheckIdent(ident);
     CheckValue(value);
-    const FileUpdateLock lock(file);
-    IniDocument doc;
-    Load(doc, file, mayCreateFile);
-    CheckStorable(doc, sec, name, value);
-    if (doc.PutString(sec.c_str(), name.c_str(), value.c_str()) == IniDocument::Edit::Refused)
-        Refuse("Unable to write to " + file + ": the text cannot be stored." + std::string(kUnchanged));
-    Save(doc, file);
+    EditFile(file, mayCreateFile, [&](IniDocument& doc) {
+        CheckStorable(doc, sec, name, value);
+        if (doc.PutString(sec.c_str(), name.c_str(), value.c_str()) == IniDocument::Edit::Refused)
+            Refuse("Unable to write to " + file + ": the text cannot be stored." + std::string(kUnchanged));
+    });
 }
 
 }  // namespace qvini

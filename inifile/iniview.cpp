@@ -1,6 +1,7 @@
 #include "inifile/iniview.h"
 
 #include "inifile/arena.h"
+#include "inifile/iniformat.h"
 
 #include <cstring>
 #include <system_error>
@@ -8,11 +9,6 @@
 namespace qvini {
 
 namespace {
-
-inline bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 // Scans UTF-8 or 8-bit text without a byte order mark; see IniDocument for
 // the format.
@@ -48,16 +44,8 @@ void Scan(std::string_view text, const IniSectionSink& onSection, const IniIdent
                 const char* ne = eq;
                 while (ne > p && IsBlank(ne[-1])) --ne;
                 if (ne != p) {
-                    const char* vb = eq + 1;
-                    while (vb < lineEnd && IsBlank(*vb)) ++vb;
-                    const char* ve = lineEnd;
-                    while (ve > vb && IsBlank(ve[-1])) --ve;
-                    if (ve - vb >= 2 && (*vb == '"' || *vb == '\'') && ve[-1] == *vb) {
-                        ++vb;
-                        --ve;
-                    }
-                    onIdent(std::string_view(p, static_cast<std::size_t>(ne - p)),
-                            std::string_view(vb, static_cast<std::size_t>(ve - vb)));
+                    const std::string_view value(eq + 1, static_cast<std::size_t>(lineEnd - eq - 1));
+                    onIdent(std::string_view(p, static_cast<std::size_t>(ne - p)), Unquote(Trim(value)));
                 }
             }
         }
