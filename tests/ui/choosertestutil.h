@@ -125,3 +125,16 @@ inline QString Drop(TFilenameEdit* chooser, const QList<QUrl>& urls,
     if (accepted) *accepted = drop.isAccepted() && drop.dropAction() != Qt::MoveAction;
     return error;
 }
+
+// The scratch folder of the chooser tests: INI files in every letter case, a
+// text file, names with a blank and brackets, and two folders.
+inline void FillChooserFolder(const QString& folder)
+{
+    for (const char* name : {"settings.ini", "Mixed.Ini", "UPPER.INI", "notes.txt", "with blank.ini", "a[1].ini"}) {
+        QFile f(folder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[S]\nk=v\n");
+    }
+    QVERIFY(QDir(folder).mkdir("sub dir"));
+    QVERIFY(QDir(folder).mkdir("plain"));
+}

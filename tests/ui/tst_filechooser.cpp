@@ -25,13 +25,7 @@ private:
 void TstFileChooser::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    for (const char* name : {"settings.ini", "Mixed.Ini", "UPPER.INI", "notes.txt", "with blank.ini", "a[1].ini"}) {
-        QFile f(P(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[S]\nk=v\n");
-    }
-    QVERIFY(QDir(dir_.path()).mkdir("sub dir"));
-    QVERIFY(QDir(dir_.path()).mkdir("plain"));
+    FillChooserFolder(dir_.path());
     startDir_ = QDir::currentPath();
 }
 
