@@ -52,16 +52,13 @@ private:
     }
     void View()
     {
-        ClickRow(window_->slbFavorites, 0);
-        ClickRow(window_->slbFavorites, 1);
-        QTest::mouseClick(window_->sbViewFFile, Qt::LeftButton);
+        ViewFirstFavorite(*window_);
         QCOMPARE(window_->edIniFile->text(), ini_);
     }
     // A key pressed where the focus is.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window_.get(), key, modifiers);
+        KeyAtFocus(window_.get(), key, modifiers);
     }
     void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); }
     // The selected entry of the INI pane, checked the way the window's

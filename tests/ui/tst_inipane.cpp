@@ -51,25 +51,10 @@ private:
         WriteAll(favorites,
                  "[SECTIONS]\nCOUNT=1\n[SECTION1]\nCAPTION=F\nSUBITEMCOUNT=1\nSUBITEM1=" + ini_.toUtf8() + "\n");
         window_ = fixture_.Open(favorites);
-        ClickRow(window_->slbFavorites, 0);
-        ClickRow(window_->slbFavorites, 1);
-        QTest::mouseClick(window_->sbViewFFile, Qt::LeftButton);
+        ViewFirstFavorite(*window_);
         QCOMPARE(window_->edIniFile->text(), ini_);
     }
-    // Clicks a section header, then (sub >= 0) one of its lines.
-    void Click(int section, int sub = -1)
-    {
-        TSectionListBox* list = window_->slbIni;
-        if (list->Sections().Section(section).State != lssExpanded)
-            ClickRow(list, list->Sections().SectionRow(section));
-        if (sub < 0) {
-            ClickRow(list, list->Sections().SectionRow(section));
-            ClickRow(list, list->Sections().SectionRow(section));  // twice: expanded as before
-            return;
-        }
-        list->ScrollToRow(list->Sections().SectionRow(section) + 1 + sub);
-        ClickRow(list, list->Sections().SectionRow(section) + 1 + sub);
-    }
+    void Click(int section, int sub = -1) { ClickEntry(window_->slbIni, section, sub); }
     void Press(TSpeedItem* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 private slots:

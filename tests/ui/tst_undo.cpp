@@ -50,25 +50,13 @@ private:
                                  "\nSUBITEM2=/opt/other.ini\n"
                                  "[SECTION2]\nCAPTION=HOME\nSUBITEMCOUNT=1\nSUBITEM1=/home/me.ini\n");
         window_ = fixture_.Open(favorites_);
-        ClickRow(window_->slbFavorites, 0);
-        ClickRow(window_->slbFavorites, 1);
-        QTest::mouseClick(window_->sbViewFFile, Qt::LeftButton);
+        ViewFirstFavorite(*window_);
         QCOMPARE(window_->edIniFile->text(), ini_);
     }
-    // Clicks a section header (sub -1) or one of its lines in the INI pane.
-    void Click(int section, int sub = -1)
-    {
-        TSectionListBox* list = window_->slbIni;
-        if (list->Sections().Section(section).State != lssExpanded)
-            ClickRow(list, list->Sections().SectionRow(section));
-        const int row = list->Sections().SectionRow(section) + 1 + sub;
-        list->ScrollToRow(row);
-        ClickRow(list, row);
-    }
+    void Click(int section, int sub = -1) { ClickEntry(window_->slbIni, section, sub); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window_.get(), key, modifiers);
+        KeyAtFocus(window_.get(), key, modifiers);
     }
     void Run(Edit edit, int section, int sub, const std::string& text)
     {

@@ -4,12 +4,45 @@
 // favorites file. Call Init() from the test object's init() and Cleanup()
 // from its cleanup(), after closing the windows.
 #include "app/ini_u.h"
+#include "controls/speedbar.h"
 #include "dialogs/newsection_u.h"
 #include "scriptedprompts.h"
 #include "tests/kit/testkit.h"
 #include "uitestutil.h"
 
 #include <memory>
+
+// Views the first file of the first favorites section, as a user does: a
+// click on the section, one on the file, then "View Selected File".
+inline void ViewFirstFavorite(TfmMain& window)
+{
+    ClickRow(window.slbFavorites, 0);
+    ClickRow(window.slbFavorites, 1);
+    QTest::mouseClick(window.sbViewFFile, Qt::LeftButton);
+}
+
+// Clicks an entry of a list: a section header (sub -1), which stays expanded,
+// or one of its lines, expanding the section first.
+inline void ClickEntry(TSectionListBox* list, int section, int sub = -1)
+{
+    const TSectionListModel& model = list->Sections();
+    if (model.Section(section).State != lssExpanded) ClickRow(list, model.SectionRow(section));
+    if (sub < 0) {
+        ClickRow(list, model.SectionRow(section));
+        ClickRow(list, model.SectionRow(section));  // twice: expanded as before
+        return;
+    }
+    const int row = model.SectionRow(section) + 1 + sub;
+    list->ScrollToRow(row);
+    ClickRow(list, row);
+}
+
+// A key pressed where the focus is (on `fallback` when nothing has it).
+inline void KeyAtFocus(QWidget* fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : fallback, key, modifiers);
+}
 
 class TWindowFixture {
 public:
