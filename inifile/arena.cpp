@@ -83,6 +83,9 @@ void PrepareHeap(std::size_t bytes)
 {
     constexpr std::size_t kChunk = 16u << 20;  // below the largest mmap threshold: taken from the heap
     if (bytes < 8 * kBig) return;
+    // A heap that already holds that much free memory (the last view's, kept
+    // below) is ready: rereads after an edit do not fault it in again.
+    if (::mallinfo2().fordblks >= bytes) return;
     // Freed memory stays in the heap up to this much, for the next view.
     ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes + kChunk, 1u << 30)));
     ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kChunk * 2));
